@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "control/Controls.h"
+#include "control/Int16.h"
+#include "control/Platform.h"
+#include "data/Database.h"
+
+namespace talbreno {
+
+// The statement-printing control. The host hands it its database objects, sets the public
+// members and calls Impression; the other methods are the steps of a run, public because the
+// host may call them too. Their bodies live with their subsystem: the selection and the
+// archive in data/, the layout routines in layout/, the amount in words in words/.
+//
+// The methods are virtual as the control's dispatch interface is: a host or a test may stand
+// in for one step of a run.
+class Ctr_Talbreno {
+ public:
+  // The label on the control's face.
+  static constexpr const char* kCaption = "Edition des bordereaux aux caisses";
+
+  // platform must outlive the control.
+  explicit Ctr_Talbreno(Platform& platform);
+  virtual ~Ctr_Talbreno() = default;
+
+  // Public members, in their declared order.
+  std::string W_Periode;  // "yyyymm"
+  std::string W_Entite;
+  std::string W_Act;
+  bool W_Reprise = false;
+  bool W_SauveReprise = false;
+  bool W_TotalFin = false;
+  Int16 W_Rang;
+
+  // Write-only object properties: the control keeps a reference until the end of the run.
+  void TheClient(std::shared_ptr<Client> client);
+  void TheDatabase(std::shared_ptr<Database> database);
+  const ControlCollection& Controls() const { return controls_; }
+
+  virtual void Impression(DynamicArray& W_Requete);
+  virtual void Traitement_OrgPriseChg(DynamicArray& W_Requete);
+  virtual void Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg);
+  virtual void Requete_ArchiveBordCaisse(DynamicArray& W_Req, Int16& W_Ind);
+  virtual void Imprime_Entete_Bordereau_Fact();
+  virtual void Entete_Tableau_Bordereau_Fact();
+  virtual void Imprime_Detail_Bordereau_Fact();
+  virtual void Fin_Tableau_Bordereau();
+  virtual void Fin_Page_Bordereau();
+  virtual void Fin_Page();
+  virtual void Recherche_SommeLettre(std::string& Montant);
+  virtual void PickExe(DynamicArray& W_RequeteFacturOrg);
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+
+ private:
+  friend struct Ctr_TalbrenoTestAccess;
+
+  // The utility object, created on first use and kept for the process.
+  Utility& TheUtility();
+  // Whether a ChoosePrinter reply names a printer of the collection.
+  bool NamesPrinter(const std::string& reply, std::int16_t& index) const;
+
+  Platform& platform_;
+  ControlCollection controls_;
+  bool enabled_ = true;
+
+  Int16 W_MaxLignes;
+  std::shared_ptr<DynamicArray> W_ListeArchive;
+  std::string W_Caisse1;
+  std::string W_Caisse2;
+  std::string W_Caisse3;
+  std::string W_Caisse4;
+};
+
+}  // namespace talbreno

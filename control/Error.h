@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace talbreno {
+
+// The one error type of the library. Like the host platform's runtime errors it carries a
+// number, so a routine can tell one failure (the database's "not found") from the others.
+class Error : public std::runtime_error {
+ public:
+  Error(std::uint32_t number, const std::string& message)
+      : std::runtime_error(message), number_(number) {}
+
+  std::uint32_t Number() const { return number_; }
+
+ private:
+  std::uint32_t number_;
+};
+
+// Runtime error numbers raised by the control's own code.
+inline constexpr std::uint32_t kErrInvalidArgument = 5;
+inline constexpr std::uint32_t kErrOverflow = 6;
+inline constexpr std::uint32_t kErrTypeMismatch = 13;
+inline constexpr std::uint32_t kErrObjectNotSet = 91;
+// Anything thrown that is not an Error (a standard library failure, say).
+inline constexpr std::uint32_t kErrUnexpected = 51;
+
+}  // namespace talbreno

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "control/Error.h"
+
+namespace talbreno {
+
+// Error numbers of the database library. Only "not found" is tested by the control; the
+// others are there so that a message can be traced to its kind.
+inline constexpr std::uint32_t kErrNotFound = 0x8004000B;
+inline constexpr std::uint32_t kErrNoSuchFile = 0x80040002;
+inline constexpr std::uint32_t kErrBadName = 0x80040003;
+inline constexpr std::uint32_t kErrBadSentence = 0x80040004;
+inline constexpr std::uint32_t kErrNotSupported = 0x80040005;
+inline constexpr std::uint32_t kErrStorage = 0x80040006;
+inline constexpr std::uint32_t kErrUnknownProgram = 0x80040007;
+inline constexpr std::uint32_t kErrProgramFailed = 0x80040008;
+
+// A failure of the database, with the library's error number.
+class DbError : public Error {
+ public:
+  using Error::Error;
+};
+
+}  // namespace talbreno

@@ -1,0 +1,8 @@
+#include "control/Ctr_Talbreno.h"
+
+namespace talbreno {
+
+// Not built yet: the run reaches this step and goes on.
+void Ctr_Talbreno::Traitement_OrgPriseChg(DynamicArray& /*W_Requete*/) {}
+
+}  // namespace talbreno

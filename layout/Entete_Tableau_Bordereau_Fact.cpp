@@ -1,0 +1,8 @@
+#include "control/Ctr_Talbreno.h"
+
+namespace talbreno {
+
+// Not built yet: the run reaches this step and goes on.
+void Ctr_Talbreno::Entete_Tableau_Bordereau_Fact() {}
+
+}  // namespace talbreno

@@ -1,0 +1,8 @@
+#include "control/Ctr_Talbreno.h"
+
+namespace talbreno {
+
+// Not built yet: the run reaches this step and goes on.
+void Ctr_Talbreno::Fin_Tableau_Bordereau() {}
+
+}  // namespace talbreno

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace talbreno {
+
+// Whether Print leaves the cursor after the text or starts the next line.
+enum class LineEnd { Stay, End };
+
+// The current printer as the layout sees it. Positions are in twips (1440 per inch, 567 per
+// centimetre) from the top-left corner of the printable area, Y growing downwards; font sizes
+// are in points. Any operation may fail with an Error; the layout routine then stops there.
+class PrintSurface {
+ public:
+  static constexpr std::int16_t kLandscape = 2;
+
+  virtual ~PrintSurface() = default;
+
+  virtual std::string DeviceName() const = 0;
+
+  virtual std::int16_t Orientation() const = 0;
+  virtual void SetOrientation(std::int16_t orientation) = 0;
+
+  virtual std::string FontName() const = 0;
+  virtual void SetFontName(const std::string& name) = 0;
+  virtual float FontSize() const = 0;
+  virtual void SetFontSize(float points) = 0;
+  virtual bool FontBold() const = 0;
+  virtual void SetFontBold(bool bold) = 0;
+
+  virtual float CurrentX() const = 0;
+  virtual void SetCurrentX(float x) = 0;
+  virtual float CurrentY() const = 0;
+  virtual void SetCurrentY(float y) = 0;
+
+  // Width of the rules, in device dots.
+  virtual std::int16_t DrawWidth() const = 0;
+  virtual void SetDrawWidth(std::int16_t dots) = 0;
+
+  // A black segment, horizontal or vertical; the cursor is left at (x2, y2).
+  virtual void Line(float x1, float y1, float x2, float y2) = 0;
+  // Draws text with its top-left corner at the cursor and advances X by its width; with
+  // LineEnd::End, X goes back to 0 and Y down by one line height of the current font.
+  virtual void Print(const std::string& text, LineEnd end) = 0;
+  // Ends the page; the next one starts with the cursor at (0, 0).
+  virtual void NewPage() = 0;
+  // Ends the print job.
+  virtual void EndDoc() = 0;
+};
+
+}  // namespace talbreno

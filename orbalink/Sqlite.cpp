@@ -1,0 +1,109 @@
+#include "orbalink/Sqlite.h"
+
+#include <sqlite3.h>
+
+#include "data/DbError.h"
+
+namespace orbalink::sqlite {
+
+void Fail(sqlite3* db, int code, std::string_view doing) {
+  std::string message = std::string(doing) + ": ";
+  message += db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  throw talbreno::DbError(talbreno::kErrStorage, message);
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+Statement& Statement::Bind(int index, std::string_view text) {
+  const int code = sqlite3_bind_text(statement_, index, text.data(),
+                                     static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  if (code != SQLITE_OK) Fail(db_, code, "binding a value");
+  return *this;
+}
+
+Statement& Statement::BindBlob(int index, std::string_view bytes) {
+  // An empty item is a zero-length blob, never NULL.
+  const int code = sqlite3_bind_blob(statement_, index, bytes.empty() ? "" : bytes.data(),
+                                     static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+  if (code != SQLITE_OK) Fail(db_, code, "binding a value");
+  return *this;
+}
+
+Statement& Statement::Bind(int index, std::int64_t number) {
+  const int code = sqlite3_bind_int64(statement_, index, number);
+  if (code != SQLITE_OK) Fail(db_, code, "binding a value");
+  return *this;
+}
+
+bool Statement::Step() {
+  const int code = sqlite3_step(statement_);
+  if (code == SQLITE_ROW) return true;
+  if (code == SQLITE_DONE) return false;
+  sqlite3_reset(statement_);
+  Fail(db_, code, sqlite3_sql(statement_));
+}
+
+void Statement::Run() {
+  while (Step()) {
+  }
+}
+
+std::string Statement::Text(int column) const {
+  const void* bytes = sqlite3_column_blob(statement_, column);
+  const int size = sqlite3_column_bytes(statement_, column);
+  return bytes == nullptr ? std::string() : std::string(static_cast<const char*>(bytes), size);
+}
+
+std::int64_t Statement::Integer(int column) const {
+  return sqlite3_column_int64(statement_, column);
+}
+
+void Statement::Reset() {
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+}
+
+Connection::Connection(const std::string& path) : path_(path) {
+  const int code = sqlite3_open_v2(path.c_str(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (code != SQLITE_OK) {
+    const std::string doing = "opening database '" + path + "'";
+    try {
+      Fail(db_, code, doing);
+    } catch (...) {
+      sqlite3_close(db_);
+      throw;
+    }
+  }
+  sqlite3_busy_timeout(db_, 5000);
+}
+
+Connection::~Connection() {
+  statements_.clear();
+  sqlite3_close(db_);
+}
+
+void Connection::Exec(const std::string& sql) {
+  char* error = nullptr;
+  const int code = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
+  if (code != SQLITE_OK) {
+    const std::string doing = "database '" + path_ + "': " + (error ? error : "");
+    sqlite3_free(error);
+    Fail(nullptr, code, doing);
+  }
+}
+
+Statement& Connection::Prepared(const std::string& sql) {
+  auto found = statements_.find(sql);
+  if (found == statements_.end()) {
+    sqlite3_stmt* statement = nullptr;
+    const int code = sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT,
+                                        &statement, nullptr);
+    if (code != SQLITE_OK) Fail(db_, code, "preparing " + sql);
+    found = statements_.emplace(sql, std::make_unique<Statement>(db_, statement)).first;
+  }
+  found->second->Reset();
+  return *found->second;
+}
+
+}  // namespace orbalink::sqlite

@@ -1,0 +1,45 @@
+#include "orbalink/SqliteFile.h"
+
+#include "data/DbError.h"
+#include "orbalink/Names.h"
+
+namespace orbalink {
+
+std::optional<std::string> SqliteFile::Find(const std::string& key) {
+  RequireName("item key", key);
+  auto& select = connection_->Prepared("SELECT body FROM items WHERE file = ?1 AND key = ?2");
+  select.Bind(1, id_).Bind(2, key);
+  std::optional<std::string> body;
+  if (select.Step()) body = select.Text(0);
+  select.Reset();
+  return body;
+}
+
+std::shared_ptr<talbreno::Record> SqliteFile::Read(const std::string& key) {
+  std::optional<std::string> body = Find(key);
+  if (!body) {
+    throw talbreno::DbError(talbreno::kErrNotFound,
+                            "item \"" + key + "\" not found in file " + name_);
+  }
+  return MakeRecord(key, std::move(*body));
+}
+
+std::shared_ptr<talbreno::Record> SqliteFile::ReadForUpdate(const std::string& key) {
+  return MakeRecord(key, Find(key).value_or(std::string()));
+}
+
+void SqliteFile::Delete(const std::string& key) {
+  RequireName("item key", key);
+  auto& remove = connection_->Prepared("DELETE FROM items WHERE file = ?1 AND key = ?2");
+  remove.Bind(1, id_).Bind(2, key).Run();
+}
+
+void SqliteFile::Write(const std::string& key, const std::string& text) {
+  RequireName("item key", key);
+  auto& write = connection_->Prepared(
+      "INSERT INTO items(file, key, body) VALUES (?1, ?2, ?3) "
+      "ON CONFLICT(file, key) DO UPDATE SET body = excluded.body");
+  write.Bind(1, id_).Bind(2, key).BindBlob(3, text).Run();
+}
+
+}  // namespace orbalink

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "tests/support/RecordingSurface.h"
+
+namespace talbreno::testing {
+namespace {
+
+// What the layout relies on from any print surface, run over every surface there is.
+struct SurfaceMaker {
+  const char* name;
+  std::function<std::unique_ptr<PrintSurface>()> make;
+};
+
+class SurfaceConformance : public ::testing::TestWithParam<SurfaceMaker> {
+ protected:
+  std::unique_ptr<PrintSurface> surface = GetParam().make();
+};
+
+TEST_P(SurfaceConformance, PrintAdvancesOnTheLineOrEndsIt) {
+  surface->SetCurrentX(567);
+  surface->SetCurrentY(1134);
+  surface->Print("abc", LineEnd::Stay);
+  EXPECT_GT(surface->CurrentX(), 567);
+  EXPECT_EQ(surface->CurrentY(), 1134);
+  const float afterOne = surface->CurrentX();
+  surface->Print("déf", LineEnd::Stay);
+  EXPECT_NEAR(surface->CurrentX() - afterOne, afterOne - 567, 1.0) << "é is one character";
+  surface->Print(" ", LineEnd::End);
+  EXPECT_EQ(surface->CurrentX(), 0);
+  EXPECT_GT(surface->CurrentY(), 1134);
+}
+
+TEST_P(SurfaceConformance, LineLeavesTheCursorAtItsEndAndPagesStartAtTheOrigin) {
+  surface->SetDrawWidth(3);
+  surface->Line(100, 200, 100, 3000);
+  EXPECT_EQ(surface->CurrentX(), 100);
+  EXPECT_EQ(surface->CurrentY(), 3000);
+  surface->NewPage();
+  EXPECT_EQ(surface->CurrentX(), 0);
+  EXPECT_EQ(surface->CurrentY(), 0);
+  surface->EndDoc();
+}
+
+TEST_P(SurfaceConformance, KeepsTheFontAndPageSettings) {
+  surface->SetFontName("Courier New");
+  surface->SetFontSize(10);
+  surface->SetFontBold(true);
+  surface->SetOrientation(PrintSurface::kLandscape);
+  EXPECT_EQ(surface->FontSize(), 10);
+  EXPECT_TRUE(surface->FontBold());
+  EXPECT_EQ(surface->Orientation(), PrintSurface::kLandscape);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllSurfaces, SurfaceConformance,
+    ::testing::Values(SurfaceMaker{"Recording",
+                                   [] { return std::make_unique<RecordingSurface>("PDF"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordingSurfaceTest, RendersTextIntoCharacterColumns) {
+  RecordingSurface surface("MATRIC");
+  surface.Print("N° 1", LineEnd::Stay);
+  surface.Print(":x", LineEnd::End);
+  surface.SetCurrentX(5 * RecordingSurface::kCharWidth);
+  surface.Print("é", LineEnd::End);
+  surface.NewPage();
+  surface.Print("p2", LineEnd::End);
+  EXPECT_EQ(surface.PageText(0), (std::vector<std::string>{"N° 1:x", "     é"}));
+  EXPECT_EQ(surface.PageText(1), (std::vector<std::string>{"p2"}));
+  EXPECT_EQ(surface.CallsOf("Print").size(), 4u);
+}
+
+}  // namespace
+}  // namespace talbreno::testing

@@ -1,0 +1,142 @@
+#include "orbalink/Orbalink.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "data/DbError.h"
+
+namespace orbalink {
+namespace {
+
+using talbreno::DbError;
+
+std::uint32_t ErrorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const DbError& error) {
+    return error.Number();
+  }
+  return 0;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "talbreno-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(StoreTest, KeepsItemsAcrossAReopen) {
+  TempDir dir;
+  const std::string path = dir.File("base.db");
+  const std::string body = "Régie\xFE" "Caisse\xFD" "12,50\xFC" "x";
+  {
+    auto store = Open(path);
+    store->CreateFile("TEMPO");
+    auto record = store->OpenFile("TEMPO")->ReadForUpdate("REQUETEFACTURORGUSER1");
+    record->SetValue(body);
+    record->DBWrite();
+  }
+  auto store = Open(path);
+  EXPECT_EQ(store->OpenFile("TEMPO")->Read("REQUETEFACTURORGUSER1")->Value(), body);
+  EXPECT_TRUE(store->HasFile("DICT TEMPO"));
+  EXPECT_EQ(store->FileNames(), (std::vector<std::string>{"DICT TEMPO", "TEMPO"}));
+}
+
+TEST(StoreTest, MissingItemsAndFiles) {
+  auto store = Open(":memory:");
+  store->CreateFile("TEMPO");
+  auto tempo = store->OpenFile("TEMPO");
+  EXPECT_EQ(ErrorOf([&] { tempo->Read("ABSENT"); }), 0x8004000Bu);
+  EXPECT_EQ(talbreno::kErrNotFound, 0x8004000Bu);
+  EXPECT_EQ(ErrorOf([&] { store->OpenFile("NOWHERE"); }), talbreno::kErrNoSuchFile);
+  try {
+    store->OpenFile("NOWHERE");
+  } catch (const DbError& error) {
+    EXPECT_NE(std::string(error.what()).find("NOWHERE"), std::string::npos);
+  }
+  EXPECT_NO_THROW(tempo->Delete("ABSENT"));
+}
+
+TEST(StoreTest, ReadForUpdateOfNewKeyThenWriteThenDelete) {
+  auto store = Open(":memory:");
+  store->CreateFile("TEMPO");
+  store->CreateFile("TEMPO");  // a second creation keeps what is there
+  auto tempo = store->OpenFile("TEMPO");
+  auto record = tempo->ReadForUpdate("K");
+  EXPECT_EQ(record->Value(), "");
+  EXPECT_EQ(record->Key(), "K");
+  record->SetValue(1, "a|b");
+  record->DBWrite();
+  EXPECT_EQ(tempo->Read("K")->Value(1), "a|b");
+  EXPECT_EQ(tempo->ReadForUpdate("K")->Value(1), "a|b");
+
+  auto read = tempo->Read("K");
+  read->SetValue(2, "second");
+  read->DBWrite();
+  EXPECT_EQ(tempo->Read("K")->Value(2), "second") << "a read record writes back to its key";
+
+  auto empty = tempo->ReadForUpdate("E");
+  empty->DBWrite();
+  EXPECT_EQ(tempo->Read("E")->Value(), "") << "an empty item exists";
+
+  tempo->Delete("K");
+  EXPECT_EQ(ErrorOf([&] { tempo->Read("K"); }), talbreno::kErrNotFound);
+}
+
+TEST(StoreTest, FilesDoNotShareKeys) {
+  auto store = Open(":memory:");
+  store->CreateFile("A");
+  store->CreateFile("B");
+  store->OpenFile("A")->Write("K", "in A");
+  EXPECT_EQ(ErrorOf([&] { store->OpenFile("B")->Read("K"); }), talbreno::kErrNotFound);
+  EXPECT_EQ(store->OpenFile("A")->Read("K")->Value(), "in A");
+}
+
+TEST(StoreTest, RefusesBadNamesAndWritesNothing) {
+  auto store = Open(":memory:");
+  store->CreateFile("TEMPO");
+  auto tempo = store->OpenFile("TEMPO");
+  for (const std::string& key : {std::string(), std::string("A\xFE" "B"), std::string("A\xFD"),
+                                 std::string("\xFC")}) {
+    EXPECT_EQ(ErrorOf([&] { tempo->Write(key, "x"); }), talbreno::kErrBadName);
+    EXPECT_EQ(ErrorOf([&] { tempo->ReadForUpdate(key)->DBWrite(); }), talbreno::kErrBadName);
+    EXPECT_EQ(ErrorOf([&] { tempo->Read(key); }), talbreno::kErrBadName);
+    EXPECT_EQ(ErrorOf([&] { tempo->Delete(key); }), talbreno::kErrBadName);
+    EXPECT_EQ(ErrorOf([&] { store->CreateFile(key); }), talbreno::kErrBadName);
+    EXPECT_EQ(ErrorOf([&] { store->OpenFile(key); }), talbreno::kErrBadName);
+  }
+  EXPECT_EQ(store->FileNames(), (std::vector<std::string>{"DICT TEMPO", "TEMPO"}));
+  EXPECT_EQ(ErrorOf([] { Open(""); }), talbreno::kErrBadName);
+}
+
+TEST(StoreTest, SelectAndExecuteSayTheyAreNotSupported) {
+  auto store = Open(":memory:");
+  std::int32_t status = 0;
+  EXPECT_EQ(ErrorOf([&] { store->Select("SSELECT TEMPO", "", status); }),
+            talbreno::kErrNotSupported);
+  EXPECT_EQ(ErrorOf([&] { store->Execute("DATE.FORMAT", "", status); }),
+            talbreno::kErrNotSupported);
+}
+
+TEST(StoreTest, UnopenablePathIsAClearError) {
+  try {
+    Open("/nonexistent-dir/sub/base.db");
+    FAIL() << "opened an impossible path";
+  } catch (const DbError& error) {
+    EXPECT_NE(std::string(error.what()).find("/nonexistent-dir/sub/base.db"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace orbalink
