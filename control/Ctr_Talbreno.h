@@ -5,6 +5,7 @@
 
 #include "control/Controls.h"
 #include "control/Int16.h"
+#include "control/ObjectRef.h"
 #include "control/Platform.h"
 #include "data/Database.h"
 
@@ -61,6 +62,8 @@ class Ctr_Talbreno {
 
   // The utility object, created on first use and kept for the process.
   Utility& TheUtility();
+  // Orientation, then the five layout routines over R_ArchiveBordCaisse.
+  void PrintStatement();
   // Whether a ChoosePrinter reply names a printer of the collection.
   bool NamesPrinter(const std::string& reply, std::int16_t& index) const;
 
@@ -69,7 +72,7 @@ class Ctr_Talbreno {
   bool enabled_ = true;
 
   Int16 W_MaxLignes;
-  std::shared_ptr<DynamicArray> W_ListeArchive;
+  ObjectRef<DynamicArray> W_ListeArchive{"W_ListeArchive"};
   std::string W_Caisse1;
   std::string W_Caisse2;
   std::string W_Caisse3;

@@ -13,7 +13,7 @@ using namespace Variables;
 
 struct RunFile {
   const char* name;
-  std::shared_ptr<File>* global;
+  ObjectRef<File>* global;
 };
 
 // The run's files in the order they are opened and released.

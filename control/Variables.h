@@ -4,6 +4,7 @@
 #include <string>
 
 #include "control/Int16.h"
+#include "control/ObjectRef.h"
 #include "data/Database.h"
 
 // The run state that every routine of a print run shares. It is per process, as the host
@@ -11,30 +12,30 @@
 // not overlap. Objects start as nothing, numbers as 0, texts as empty.
 namespace talbreno::Variables {
 
-inline std::shared_ptr<Client> TheClient;
-inline std::shared_ptr<Database> TheDatabase;
-inline std::shared_ptr<Utility> TheUtility;
+inline ObjectRef<Client> TheClient{"TheClient"};
+inline ObjectRef<Database> TheDatabase{"TheDatabase"};
+inline ObjectRef<Utility> TheUtility{"TheUtility"};
 
-inline std::shared_ptr<File> F_Accord;
-inline std::shared_ptr<File> F_Activites;
-inline std::shared_ptr<File> F_ArchiveBordCaisse;
-inline std::shared_ptr<File> F_Association;
-inline std::shared_ptr<File> F_CivilAide;
-inline std::shared_ptr<File> F_FacturOrg;
-inline std::shared_ptr<File> F_NumeroFact;
-inline std::shared_ptr<File> F_OrgPriseCharge;
-inline std::shared_ptr<File> F_Secteur;
-inline std::shared_ptr<File> F_Tables;
-inline std::shared_ptr<File> F_Tempo;
+inline ObjectRef<File> F_Accord{"F_Accord"};
+inline ObjectRef<File> F_Activites{"F_Activites"};
+inline ObjectRef<File> F_ArchiveBordCaisse{"F_ArchiveBordCaisse"};
+inline ObjectRef<File> F_Association{"F_Association"};
+inline ObjectRef<File> F_CivilAide{"F_CivilAide"};
+inline ObjectRef<File> F_FacturOrg{"F_FacturOrg"};
+inline ObjectRef<File> F_NumeroFact{"F_NumeroFact"};
+inline ObjectRef<File> F_OrgPriseCharge{"F_OrgPriseCharge"};
+inline ObjectRef<File> F_Secteur{"F_Secteur"};
+inline ObjectRef<File> F_Tables{"F_Tables"};
+inline ObjectRef<File> F_Tempo{"F_Tempo"};
 
-inline std::shared_ptr<Record> R_ArchiveBordCaisse;
-inline std::shared_ptr<Record> R_OrgPriseCharge;
-inline std::shared_ptr<Record> R_Tempo;
+inline ObjectRef<Record> R_ArchiveBordCaisse{"R_ArchiveBordCaisse"};
+inline ObjectRef<Record> R_OrgPriseCharge{"R_OrgPriseCharge"};
+inline ObjectRef<Record> R_Tempo{"R_Tempo"};
 
 inline Int16 W_NumPage;
 inline Int16 W_NbLignes;
 inline Int16 W_Cm;
-inline std::shared_ptr<DynamicArray> W_Colonnes;
+inline ObjectRef<DynamicArray> W_Colonnes{"W_Colonnes"};
 inline float W_HautTableau = 0;
 inline std::string W_SommeLettre;
 

@@ -15,7 +15,7 @@ const std::vector<std::string> kOpenOrder = {
     "OpenFile NUMEROFACT",  "OpenFile ORGPRISECHARGE", "OpenFile SECTEUR",
     "OpenFile TABLES",      "OpenFile TEMPO"};
 
-std::vector<std::shared_ptr<File>*> RunFiles() {
+std::vector<ObjectRef<File>*> RunFiles() {
   return {&F_Accord,       &F_Activites, &F_ArchiveBordCaisse, &F_Association,
           &F_CivilAide,    &F_FacturOrg, &F_NumeroFact,        &F_OrgPriseCharge,
           &F_Secteur,      &F_Tables,    &F_Tempo};

@@ -15,7 +15,7 @@ namespace talbreno {
 // Reaches the control's private fields, which tests must see as a run leaves them.
 struct Ctr_TalbrenoTestAccess {
   static Int16& W_MaxLignes(Ctr_Talbreno& control) { return control.W_MaxLignes; }
-  static std::shared_ptr<DynamicArray>& W_ListeArchive(Ctr_Talbreno& control) {
+  static ObjectRef<DynamicArray>& W_ListeArchive(Ctr_Talbreno& control) {
     return control.W_ListeArchive;
   }
   static std::string& W_Caisse(Ctr_Talbreno& control, int n);
