@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "control/Procedure.h"
+#include "tests/support/LayoutLog.h"
+#include "tests/support/RunFixture.h"
+
+namespace talbreno::testing {
+
+// A run database with the run's files open, a control whose layout only logs, and helpers
+// that put archive records and work lists in place as the archive generation leaves them.
+class ArchiveFixture : public RunFixture {
+ protected:
+  ArchiveFixture() {
+    control.TheDatabase(database);
+    Procedure::OpenDatabaseFiles();
+    database->calls.clear();
+  }
+
+  // An archive record whose attribute 1 is its key, so the layout log names it.
+  void PutArchive(const std::string& key) {
+    store->OpenFile("ARCHIVEBORDCAISSE")->Write(key, key + "\xFE" "heading");
+  }
+
+  void PutWorkList(const std::vector<std::string>& keys) {
+    std::string values;
+    for (const std::string& key : keys) values += (values.empty() ? "" : "\xFD") + key;
+    store->OpenFile("TEMPO")->Write("ARCHIVEBORDCAISSEUSER1", values);
+  }
+
+  bool Called(const std::string& call) const {
+    for (const std::string& made : database->calls) {
+      if (made == call) return true;
+    }
+    return false;
+  }
+
+  std::size_t PageBreaks(std::size_t printer = 0) {
+    return platform.Surface(printer).CallsOf("NewPage").size();
+  }
+
+  LayoutLogControl run{platform};
+};
+
+}  // namespace talbreno::testing
