@@ -8,6 +8,26 @@
 #include "control/Text.h"
 
 namespace talbreno::words {
+namespace {
+
+// The integer part of a number in text ("12420", " 12420.5 "): what a day number may look
+// like. Anything else fails with a type-mismatch error naming the text and what it was.
+double IntegerPart(std::string_view text, std::string_view what) {
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::size_t last = text.find_last_not_of(' ');
+  const std::string_view number =
+      first == std::string_view::npos ? std::string_view{} : text.substr(first, last - first + 1);
+  double value = 0;
+  const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (number.empty() || error != std::errc{} || stop != number.data() + number.size() ||
+      !std::isfinite(value)) {
+    throw Error(kErrTypeMismatch, "type mismatch: " + std::string(what) + " is \"" +
+                                      std::string(text) + "\", not a number");
+  }
+  return std::floor(value);
+}
+
+}  // namespace
 
 double ChangeoverDay(Database* database) {
   if (database == nullptr) {
@@ -28,21 +48,6 @@ double PeriodFirstDay(Utility& utility, std::string_view periode) {
 Currency ChooseCurrency(std::optional<double> changeoverDay, std::optional<double> periodDay) {
   if (changeoverDay && periodDay && *changeoverDay > *periodDay) return Currency::Franc;
   return Currency::Euro;
-}
-
-double IntegerPart(std::string_view text, std::string_view what) {
-  const std::size_t first = text.find_first_not_of(' ');
-  const std::size_t last = text.find_last_not_of(' ');
-  const std::string_view number =
-      first == std::string_view::npos ? std::string_view{} : text.substr(first, last - first + 1);
-  double value = 0;
-  const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (number.empty() || error != std::errc{} || stop != number.data() + number.size() ||
-      !std::isfinite(value)) {
-    throw Error(kErrTypeMismatch, "type mismatch: " + std::string(what) + " is \"" +
-                                      std::string(text) + "\", not a number");
-  }
-  return std::floor(value);
 }
 
 }  // namespace talbreno::words

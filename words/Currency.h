@@ -23,8 +23,4 @@ double PeriodFirstDay(Utility& utility, std::string_view periode);
 // the euro is the currency of every statement printed since, so it is the safe default.
 Currency ChooseCurrency(std::optional<double> changeoverDay, std::optional<double> periodDay);
 
-// The integer part of a number in text ("12420", " 12420.5 "); what a day number may look
-// like. Anything else fails with a type-mismatch error naming the text and what it was.
-double IntegerPart(std::string_view text, std::string_view what);
-
 }  // namespace talbreno::words
