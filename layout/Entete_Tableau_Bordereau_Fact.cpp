@@ -20,15 +20,14 @@ struct HeadingBand {
 // Prints heading row 1, recording after each heading the X of the rule that follows it, and
 // returns the blank row of the same widths that opens the table body. With no heading the row
 // is a lone separator, so that both heading rows and the blank row still take their lines.
-std::string PrintHeadings(PrintSurface& printer, const DynamicArray& record, long row,
-                          Int16 count, const std::string& separator) {
+std::string PrintHeadings(PrintSurface& printer, const DynamicArray& record, long row, Int16 count,
+                          const std::string& separator) {
   std::string blankRow;
   for (long i = 1; i <= count; ++i) {
     const std::string heading = record.Value(row, i);
     printer.Print(separator, LineEnd::Stay);
     printer.Print(heading, LineEnd::Stay);
-    layout::SetColumnX(*Variables::W_Colonnes, i,
-                       printer.CurrentX() + Variables::W_Cm * 0.1);
+    layout::SetColumnX(*Variables::W_Colonnes, i, printer.CurrentX() + Variables::W_Cm * 0.1);
     blankRow += separator + text::Space(static_cast<long long>(text::Len(heading)));
   }
   printer.Print(separator, LineEnd::End);

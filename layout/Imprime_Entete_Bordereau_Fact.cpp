@@ -16,8 +16,8 @@ constexpr const char* kEmptySlot = "%";
 void PrintTopLine(PrintSurface& printer, const DynamicArray& record) {
   const std::string top = record.Value(2);
   printer.Print(top, LineEnd::Stay);
-  printer.Print(text::Space(120 - static_cast<long long>(text::Len(top))) + "Page : " +
-                    std::to_string(Variables::W_NumPage),
+  printer.Print(text::Space(120 - static_cast<long long>(text::Len(top))) +
+                    "Page : " + std::to_string(Variables::W_NumPage),
                 LineEnd::End);
 }
 

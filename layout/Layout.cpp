@@ -29,7 +29,9 @@ DynamicArray& Columns() {
   return *Variables::W_Colonnes;
 }
 
-bool IsMarkerRow(std::string_view row) { return text::Left(row, 1) == "#"; }
+bool IsMarkerRow(std::string_view row) {
+  return text::Left(row, 1) == "#";
+}
 
 float TableY(double centimetres) {
   const double cm = Variables::W_Cm;

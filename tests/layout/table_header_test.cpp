@@ -56,8 +56,8 @@ class TableHeader : public LayoutFixture {
 TEST_F(TableHeader, DotMatrixFramesTheHeadingsWithDashesAndColons) {
   UseDotMatrix();
   PrintHeadings({"AB", "CDE"}, {"xy", "zzz"});
-  EXPECT_EQ(TableLines(5), (std::vector<std::string>{"-------", ":AB:CDE:", ":xy:zzz:", "-------",
-                                                     ":  :   :"}));
+  EXPECT_EQ(TableLines(5),
+            (std::vector<std::string>{"-------", ":AB:CDE:", ":xy:zzz:", "-------", ":  :   :"}));
   EXPECT_TRUE(Printer().CallsOf("Line").empty());
   EXPECT_EQ(Variables::W_HautTableau, 0);
   EXPECT_EQ(Variables::W_NbLignes, 5);
@@ -105,8 +105,7 @@ TEST_F(TableHeader, LinesAlreadyOnThePageMoveTheBandDown) {
 TEST_F(TableHeader, OneColumnCountsCharactersNotBytes) {
   UseDotMatrix();
   PrintHeadings({"Réf."}, {"x"});
-  EXPECT_EQ(TableLines(5),
-            (std::vector<std::string>{"-----", ":Réf.:", ":x:", "-----", ":    :"}));
+  EXPECT_EQ(TableLines(5), (std::vector<std::string>{"-----", ":Réf.:", ":x:", "-----", ":    :"}));
 
   platform.SetCurrentPrinter(0);
   Variables::W_NbLignes = 0;
