@@ -24,6 +24,20 @@ void SkipToClosingSection(const DynamicArray& record, Int16& row) {
   while (record.Value(row) != "#5" && !record.Value(row).empty()) row += 1;
 }
 
+// Puts the row cursor back however the routine ends: the look-ahead only peeks, and a failure
+// half-way through must not leave the statement closing on the wrong row.
+class CursorKeeper {
+ public:
+  explicit CursorKeeper(Int16& cursor) : cursor_(cursor), saved_(cursor) {}
+  ~CursorKeeper() { cursor_ = saved_; }
+  CursorKeeper(const CursorKeeper&) = delete;
+  CursorKeeper& operator=(const CursorKeeper&) = delete;
+
+ private:
+  Int16& cursor_;
+  Int16 saved_;
+};
+
 }  // namespace
 
 // Closes the table at the foot of a page: drawn rules down from the headings on a page
@@ -33,7 +47,7 @@ void SkipToClosingSection(const DynamicArray& record, Int16& row) {
 void Ctr_Talbreno::Fin_Tableau_Bordereau() {
   W_TotalFin = false;
   Variables::W_NbLignes += 1;
-  const Int16 entryRow = W_Rang;
+  const CursorKeeper keeper(W_Rang);
   PrintSurface& printer = platform_.Printer();
   const DynamicArray& record = layout::ArchiveRecord();
   const float top = Variables::W_HautTableau;
@@ -61,7 +75,6 @@ void Ctr_Talbreno::Fin_Tableau_Bordereau() {
     printer.Print(text::Repeat(width, "-"), LineEnd::End);
   }
   Variables::W_NbLignes += 1;
-  W_Rang = entryRow;
 }
 
 }  // namespace talbreno

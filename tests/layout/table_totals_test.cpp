@@ -101,6 +101,19 @@ TEST_F(TableTotals, PagePrinterWithoutColumnPositionsFailsAsAnUnsetObject) {
   }
 }
 
+TEST_F(TableTotals, CursorIsPutBackWhenTheRoutineFailsHalfWay) {
+  Variables::W_Colonnes->SetValue(2, "abc");
+  try {
+    CloseTable({{"#4"}, FifteenCells(), {"#5"}, {"%"}});
+    FAIL() << "a column position that is not a number must fail";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.Number(), kErrTypeMismatch);
+    EXPECT_NE(std::string(error.what()).find("abc"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(Printer().CallsOf("Line").size(), 2u) << "left border and column 1 only";
+  EXPECT_EQ(control.W_Rang, 20);
+}
+
 TEST_F(LayoutFixture, EveryRoutineFailsAsAnUnsetObjectWithNoStatementLoaded) {
   Variables::W_Colonnes = std::make_shared<DynamicArray>();
   const std::vector<std::function<void()>> routines = {
