@@ -97,7 +97,8 @@ TEST_F(DetailLines, RecordWithoutAMarkerEndsAtItsLastRow) {
 // entered: the row cursor, and the page the printer stands on.
 class LoggingControl : public Ctr_Talbreno {
  public:
-  explicit LoggingControl(ScriptedPlatform& platform) : Ctr_Talbreno(platform), platform_(platform) {}
+  explicit LoggingControl(ScriptedPlatform& platform)
+      : Ctr_Talbreno(platform), platform_(platform) {}
 
   void Fin_Tableau_Bordereau() override {
     Log("Fin_Tableau_Bordereau");
