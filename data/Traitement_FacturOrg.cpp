@@ -4,7 +4,7 @@
 #include "control/Text.h"
 #include "control/Variables.h"
 #include "data/DbError.h"
-#include "layout/PrinterKind.h"
+#include "layout/Layout.h"
 
 namespace talbreno {
 
@@ -65,7 +65,7 @@ void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
 // routine; the next one still runs.
 void Ctr_Talbreno::PrintStatement() {
   ResumeNext([&] {
-    if (!IsDotMatrix(platform_.Printer())) platform_.Printer().SetOrientation(2);
+    if (!layout::IsDotMatrix(platform_.Printer())) platform_.Printer().SetOrientation(2);
   });
   ResumeNext([&] { Imprime_Entete_Bordereau_Fact(); });
   ResumeNext([&] { Entete_Tableau_Bordereau_Fact(); });

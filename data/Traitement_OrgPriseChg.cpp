@@ -3,7 +3,7 @@
 #include "control/ResumeNext.h"
 #include "control/Text.h"
 #include "control/Variables.h"
-#include "layout/PrinterKind.h"
+#include "layout/Layout.h"
 
 namespace talbreno {
 namespace {
@@ -35,7 +35,7 @@ void Ctr_Talbreno::Traitement_OrgPriseChg(DynamicArray& W_Requete) {
   // From here on a failing step is skipped: a missing fund record or a failing selection
   // ends in the "nothing to print" message rather than an error.
   ResumeNext([&] {
-    if (!IsDotMatrix(platform_.Printer())) platform_.Printer().SetOrientation(2);
+    if (!layout::IsDotMatrix(platform_.Printer())) platform_.Printer().SetOrientation(2);
   });
   // The fund record is read with the first fund's code; its attribute 39 "M" asks for the
   // period sort twice.

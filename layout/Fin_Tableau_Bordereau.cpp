@@ -1,8 +1,80 @@
 #include "control/Ctr_Talbreno.h"
+#include "control/Text.h"
+#include "control/Variables.h"
+#include "layout/Columns.h"
+#include "layout/Layout.h"
 
 namespace talbreno {
+namespace {
 
-// Not built yet: the run reaches this step and goes on.
-void Ctr_Talbreno::Fin_Tableau_Bordereau() {}
+// The table always has this many columns: the archive generation lays every statement out
+// with the same fifteen.
+constexpr long kTableColumns = 15;
+
+// Moves row forward to the first "#4" or "#5" marker from where it stands, stopping at the
+// record's last attribute when there is none.
+void SkipToTotalsSection(const DynamicArray& record, Int16& row) {
+  while (row < record.DCount() && record.Value(row) != "#4" && record.Value(row) != "#5") {
+    row += 1;
+  }
+}
+
+// Moves row forward to the "#5" marker, or to the first empty row (the end of the record).
+void SkipToClosingSection(const DynamicArray& record, Int16& row) {
+  while (record.Value(row) != "#5" && !record.Value(row).empty()) row += 1;
+}
+
+// Puts the row cursor back however the routine ends: the look-ahead only peeks, and a failure
+// half-way through must not leave the statement closing on the wrong row.
+class CursorKeeper {
+ public:
+  explicit CursorKeeper(Int16& cursor) : cursor_(cursor), saved_(cursor) {}
+  ~CursorKeeper() { cursor_ = saved_; }
+  CursorKeeper(const CursorKeeper&) = delete;
+  CursorKeeper& operator=(const CursorKeeper&) = delete;
+
+ private:
+  Int16& cursor_;
+  Int16 saved_;
+};
+
+}  // namespace
+
+// Closes the table at the foot of a page: drawn rules down from the headings on a page
+// printer, a dashed row as wide as the table on a dot-matrix one. Looking ahead in the record
+// for the closing section, it also tells the statement closing through W_TotalFin whether
+// that section carries the final total ("%" right after "#5"). W_Rang is left as found.
+void Ctr_Talbreno::Fin_Tableau_Bordereau() {
+  W_TotalFin = false;
+  Variables::W_NbLignes += 1;
+  const CursorKeeper keeper(W_Rang);
+  PrintSurface& printer = platform_.Printer();
+  const DynamicArray& record = layout::ArchiveRecord();
+  const float top = Variables::W_HautTableau;
+  const float bottom = layout::TableY(6.4);
+
+  if (!layout::IsDotMatrix(printer)) {
+    printer.SetDrawWidth(3);
+    printer.Line(0, top, 0, bottom);
+  }
+  Int16 width;
+  for (long i = 1; i <= kTableColumns; ++i) {
+    if (!layout::IsDotMatrix(printer)) {
+      const float x = layout::ColumnX(layout::Columns(), i);
+      printer.Line(x, top, x, bottom);
+    }
+    SkipToTotalsSection(record, W_Rang);
+    SkipToClosingSection(record, W_Rang);
+    if (record.Value(W_Rang) == "#5" && record.Value(W_Rang + 1) == "%") W_TotalFin = true;
+    // The last row before "#5" spans the table: each value plus its separator.
+    width += static_cast<int>(text::Len(record.Value(W_Rang - 1, i))) + 1;
+  }
+  if (!layout::IsDotMatrix(printer)) {
+    printer.Line(0, bottom, layout::ColumnX(layout::Columns(), kTableColumns), bottom);
+  } else {
+    printer.Print(text::Repeat(width, "-"), LineEnd::End);
+  }
+  Variables::W_NbLignes += 1;
+}
 
 }  // namespace talbreno

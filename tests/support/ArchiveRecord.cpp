@@ -1,0 +1,61 @@
+#include "tests/support/ArchiveRecord.h"
+
+namespace talbreno::testing {
+
+std::string ArchiveText(const Rows& rows) {
+  std::string text;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (r > 0) text += DynamicArray::kAttributeMark;
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      if (c > 0) text += DynamicArray::kValueMark;
+      text += rows[r][c];
+    }
+  }
+  return text;
+}
+
+std::shared_ptr<Record> MakeArchiveRecord(const Rows& rows) {
+  return std::make_shared<Record>(nullptr, "ARCHIVE", ArchiveText(rows));
+}
+
+Rows HeadingBlock() {
+  return {
+      {"unread 1"},
+      {"top 2"},
+      {"plain 3"},
+      {"plain 4"},
+      {"plain 5"},
+      {"title 6"},
+      {"title 7"},
+      {"split-8.1 and more", "value 8.2"},
+      {"line 9", "unread 9.2"},
+      {"label 10", "bold 10"},
+      {"pair 11", "Z"},
+      {"line 12"},
+      {"unread 13"},
+  };
+}
+
+Rows DetailRows(int n) {
+  Rows rows;
+  for (int k = 1; k <= n; ++k) rows.push_back({"r" + std::to_string(k), "x"});
+  return rows;
+}
+
+Row FifteenCells() {
+  Row cells;
+  for (int i = 1; i <= 15; ++i) cells.push_back("c" + std::to_string(i));
+  return cells;
+}
+
+Rows Statement::AllRows() const {
+  Rows rows = heading;
+  rows.push_back(headings);
+  rows.push_back(subheadings);
+  rows.push_back({"unread 16"});
+  rows.insert(rows.end(), detail.begin(), detail.end());
+  rows.insert(rows.end(), tail.begin(), tail.end());
+  return rows;
+}
+
+}  // namespace talbreno::testing
