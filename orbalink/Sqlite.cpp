@@ -12,11 +12,13 @@ void Fail(sqlite3* db, int code, std::string_view doing) {
   throw talbreno::DbError(talbreno::kErrStorage, message);
 }
 
-Statement::~Statement() { sqlite3_finalize(statement_); }
+Statement::~Statement() {
+  sqlite3_finalize(statement_);
+}
 
 Statement& Statement::Bind(int index, std::string_view text) {
-  const int code = sqlite3_bind_text(statement_, index, text.data(),
-                                     static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  const int code = sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                                     SQLITE_TRANSIENT);
   if (code != SQLITE_OK) Fail(db_, code, "binding a value");
   return *this;
 }
@@ -54,6 +56,13 @@ std::string Statement::Text(int column) const {
   return bytes == nullptr ? std::string() : std::string(static_cast<const char*>(bytes), size);
 }
 
+std::string_view Statement::View(int column) const {
+  const void* bytes = sqlite3_column_blob(statement_, column);
+  const int size = sqlite3_column_bytes(statement_, column);
+  return bytes == nullptr ? std::string_view()
+                          : std::string_view(static_cast<const char*>(bytes), size);
+}
+
 std::int64_t Statement::Integer(int column) const {
   return sqlite3_column_int64(statement_, column);
 }
@@ -64,8 +73,8 @@ void Statement::Reset() {
 }
 
 Connection::Connection(const std::string& path) : path_(path) {
-  const int code = sqlite3_open_v2(path.c_str(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int code =
+      sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (code != SQLITE_OK) {
     const std::string doing = "opening database '" + path + "'";
     try {
@@ -97,13 +106,36 @@ Statement& Connection::Prepared(const std::string& sql) {
   auto found = statements_.find(sql);
   if (found == statements_.end()) {
     sqlite3_stmt* statement = nullptr;
-    const int code = sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT,
-                                        &statement, nullptr);
+    const int code =
+        sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     if (code != SQLITE_OK) Fail(db_, code, "preparing " + sql);
     found = statements_.emplace(sql, std::make_unique<Statement>(db_, statement)).first;
   }
   found->second->Reset();
   return *found->second;
+}
+
+bool Connection::InTransaction() const {
+  return sqlite3_get_autocommit(db_) == 0;
+}
+
+Transaction::Transaction(Connection& connection)
+    : connection_(connection), outermost_(!connection.InTransaction()) {
+  connection_.Exec(outermost_ ? "BEGIN IMMEDIATE" : "SAVEPOINT nested");
+}
+
+Transaction::~Transaction() {
+  if (done_) return;
+  try {
+    connection_.Exec(outermost_ ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested");
+  } catch (...) {
+    // Nothing more can be done from a destructor; SQLite has already undone what it could.
+  }
+}
+
+void Transaction::Commit() {
+  connection_.Exec(outermost_ ? "COMMIT" : "RELEASE nested");
+  done_ = true;
 }
 
 }  // namespace orbalink::sqlite

@@ -28,6 +28,8 @@ class Statement {
   // Steps to the end, for statements that return no row.
   void Run();
   std::string Text(int column) const;
+  // The column's bytes without a copy, valid until the next Step or Reset.
+  std::string_view View(int column) const;
   std::int64_t Integer(int column) const;
   // Ready to run again with new bindings.
   void Reset();
@@ -49,11 +51,32 @@ class Connection {
   // A prepared statement kept for the connection's life, reset and ready to bind.
   Statement& Prepared(const std::string& sql);
   const std::string& Path() const { return path_; }
+  // True while a transaction is open on the connection.
+  bool InTransaction() const;
 
  private:
   sqlite3* db_ = nullptr;
   std::string path_;
   std::map<std::string, std::unique_ptr<Statement>> statements_;
+};
+
+// All or nothing: the writes made while it lives stay only when Commit is called. The
+// outermost one takes the write lock at once (BEGIN IMMEDIATE) so that it never fails half
+// way for want of it; one opened inside another is a savepoint, so a failing inner step can
+// be undone alone.
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection);
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  ~Transaction();
+
+  void Commit();
+
+ private:
+  Connection& connection_;
+  bool outermost_;
+  bool done_ = false;
 };
 
 // Turns a SQLite failure into the database's error, naming what was being done.

@@ -10,11 +10,21 @@
 
 namespace orbalink {
 
-// One file of the store: the rows of the items table that carry its id.
+// One file of the store: the rows of the items table that carry its id. A dictionary file
+// also knows the file it describes, whose indexes follow its writes.
 class SqliteFile : public talbreno::File {
  public:
-  SqliteFile(std::shared_ptr<sqlite::Connection> connection, std::int64_t id, std::string name)
-      : connection_(std::move(connection)), id_(id), name_(std::move(name)) {}
+  struct Described {
+    std::int64_t id;
+    std::string name;
+  };
+
+  SqliteFile(std::shared_ptr<sqlite::Connection> connection, std::int64_t id, std::string name,
+             std::optional<Described> described)
+      : connection_(std::move(connection)),
+        id_(id),
+        name_(std::move(name)),
+        described_(std::move(described)) {}
 
   std::string Name() const override { return name_; }
   std::shared_ptr<talbreno::Record> Read(const std::string& key) override;
@@ -24,10 +34,14 @@ class SqliteFile : public talbreno::File {
 
  private:
   std::optional<std::string> Find(const std::string& key);
+  // Brings the indexes up to date with the change of key from before to after.
+  void FollowChange(const std::string& key, const std::optional<std::string>& before,
+                    const std::optional<std::string>& after);
 
   std::shared_ptr<sqlite::Connection> connection_;
   std::int64_t id_;
   std::string name_;
+  std::optional<Described> described_;
 };
 
 }  // namespace orbalink

@@ -1,16 +1,24 @@
-#include <algorithm>
+#include <map>
 
 #include "data/DbError.h"
+#include "orbalink/Dictionary.h"
+#include "orbalink/Indexes.h"
 #include "orbalink/Names.h"
 #include "orbalink/Orbalink.h"
+#include "orbalink/Selection.h"
+#include "orbalink/Sentence.h"
 #include "orbalink/Sqlite.h"
 #include "orbalink/SqliteFile.h"
 
 namespace orbalink {
 namespace {
 
+using talbreno::DbError;
+using talbreno::DynamicArray;
+
 // Items are stored whole, as the bytes of their multi-value text; keys sort bytewise, which
-// for UTF-8 is the order of the characters.
+// for UTF-8 is the order of the characters. Index entries hold values as blobs, compared
+// byte by byte like the keys.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS files(
   id   INTEGER PRIMARY KEY,
@@ -20,9 +28,37 @@ CREATE TABLE IF NOT EXISTS items(
   key  TEXT NOT NULL,
   body BLOB NOT NULL,
   PRIMARY KEY(file, key)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS indexes(
+  file      INTEGER NOT NULL REFERENCES files(id),
+  attribute INTEGER NOT NULL,
+  PRIMARY KEY(file, attribute)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS entries(
+  file      INTEGER NOT NULL,
+  attribute INTEGER NOT NULL,
+  value     BLOB NOT NULL,
+  key       TEXT NOT NULL,
+  PRIMARY KEY(file, attribute, value, key)) WITHOUT ROWID;
 )sql";
 
-std::string DictionaryOf(const std::string& name) { return "DICT " + name; }
+constexpr const char* kDateFormatRequest = "DATE.FORMAT";
+constexpr const char* kProgramRequest = "P";
+
+// "0 1" -> {0, 1}; an empty list asks for the keys alone.
+std::vector<long> WantedAttributes(const std::string& list) {
+  std::vector<long> wanted;
+  for (const std::string& word : CommandArguments(" " + list)) {
+    if (word.empty()) continue;
+    const std::optional<long> number = AttributeNumber(word);
+    if (!number) {
+      throw DbError(talbreno::kErrBadSentence, "the list of attributes wanted \"" + list +
+                                                   "\" holds \"" + word +
+                                                   "\", which is not an attribute number");
+    }
+    wanted.push_back(*number);
+  }
+  if (wanted.empty()) wanted.push_back(0);
+  return wanted;
+}
 
 class SqliteStore : public Store {
  public:
@@ -35,44 +71,76 @@ class SqliteStore : public Store {
 
   std::shared_ptr<talbreno::File> OpenFile(const std::string& name) override {
     RequireName("file name", name);
-    auto& find = connection_->Prepared("SELECT id FROM files WHERE name = ?1");
-    find.Bind(1, name);
-    if (!find.Step()) {
-      find.Reset();
-      throw talbreno::DbError(talbreno::kErrNoSuchFile, "no file named " + name +
-                                                            " in database '" +
-                                                            connection_->Path() + "'");
+    const std::int64_t id = FileId(name);
+    std::optional<SqliteFile::Described> described;
+    if (const std::optional<std::string> data = DescribedFile(name); data && HasFile(*data)) {
+      described = SqliteFile::Described{FileId(*data), *data};
     }
-    const std::int64_t id = find.Integer(0);
-    find.Reset();
-    return std::make_shared<SqliteFile>(connection_, id, name);
+    return std::make_shared<SqliteFile>(connection_, id, name, std::move(described));
   }
 
-  std::shared_ptr<talbreno::DynamicArray> Select(const std::string&, const std::string&,
-                                                 std::int32_t&) override {
-    throw talbreno::DbError(talbreno::kErrNotSupported,
-                            "Select is not supported by this database yet");
+  std::shared_ptr<DynamicArray> Select(const std::string& query, const std::string&,
+                                       std::int32_t& status) override {
+    try {
+      status = 0;
+      return Selected(query);
+    } catch (const talbreno::Error& failure) {
+      status = static_cast<std::int32_t>(failure.Number());
+      throw;
+    }
   }
 
-  std::shared_ptr<talbreno::DynamicArray> Execute(const std::string&, const std::string&,
-                                                  std::int32_t&) override {
-    throw talbreno::DbError(talbreno::kErrNotSupported,
-                            "Execute is not supported by this database yet");
+  std::shared_ptr<DynamicArray> Selected(const std::string& query) {
+    const DynamicArray request(query);
+    const std::vector<long> wanted = WantedAttributes(request.Value(3));
+    const Sentence sentence = ParseSentence(
+        request.Value(1), [this](const std::string& file, const std::string& name,
+                                 std::size_t position) { return Resolve(file, name, position); });
+    const std::string named = request.Value(2);
+    if (!named.empty() && named != sentence.file) {
+      throw DbError(
+          talbreno::kErrBadSentence,
+          "the query names the file " + named + " but its sentence selects from " + sentence.file);
+    }
+    const std::int64_t file = FileId(sentence.file);
+    Selection selection(*connection_, file, Indexes(*connection_).IndexedAttributes(file));
+    return std::make_shared<DynamicArray>(selection.Run(sentence, wanted));
+  }
+
+  std::shared_ptr<DynamicArray> Execute(const std::string& request, const std::string&,
+                                        std::int32_t& status) override {
+    try {
+      status = 0;
+      return Answer(request);
+    } catch (const talbreno::Error& failure) {
+      status = static_cast<std::int32_t>(failure.Number());
+      throw;
+    }
+  }
+
+  std::shared_ptr<DynamicArray> Answer(const std::string& request) {
+    auto answer = std::make_shared<DynamicArray>();
+    if (request == kDateFormatRequest) {
+      dateFormat_ = DateFormat::kDayMonthYear;
+    } else if (const DynamicArray parts(request); parts.Value(1) == kProgramRequest) {
+      RunProgram(parts.Value(2), *answer);
+    } else {
+      throw DbError(talbreno::kErrNotSupported,
+                    "unknown request \"" + parts.Value(1) +
+                        "\": expected DATE.FORMAT or P followed by a command line");
+    }
+    answer->SetValue(1, "0");
+    return answer;
   }
 
   void CreateFile(const std::string& name) override {
     RequireName("file name", name);
     auto& insert = connection_->Prepared("INSERT OR IGNORE INTO files(name) VALUES (?1)");
-    connection_->Exec("BEGIN IMMEDIATE");
-    try {
-      insert.Bind(1, name).Run();
-      insert.Reset();
-      insert.Bind(1, DictionaryOf(name)).Run();
-      connection_->Exec("COMMIT");
-    } catch (...) {
-      connection_->Exec("ROLLBACK");
-      throw;
-    }
+    sqlite::Transaction transaction(*connection_);
+    insert.Bind(1, name).Run();
+    insert.Reset();
+    insert.Bind(1, DictionaryName(name)).Run();
+    transaction.Commit();
   }
 
   bool HasFile(const std::string& name) override {
@@ -89,15 +157,95 @@ class SqliteStore : public Store {
     return names;
   }
 
+  void DefineField(const std::string& file, const std::string& name, const Field& field) override {
+    OpenFile(DictionaryName(file))->Write(name, DictionaryItem(field));
+  }
+
+  void RegisterProgram(const std::string& name, Program program) override {
+    RequireName("program name", name);
+    if (name.find(' ') != std::string::npos) {
+      throw DbError(talbreno::kErrBadName, "program name \"" + name + "\" holds a blank");
+    }
+    if (!programs_.emplace(name, std::move(program)).second) {
+      throw DbError(talbreno::kErrBadName, "a program named " + name + " is already registered");
+    }
+  }
+
+  void InTransaction(const std::function<void()>& work) override {
+    sqlite::Transaction transaction(*connection_);
+    work();
+    transaction.Commit();
+  }
+
+  DateFormat SessionDateFormat() const override { return dateFormat_; }
+
  private:
+  std::int64_t FileId(const std::string& name) {
+    auto& find = connection_->Prepared("SELECT id FROM files WHERE name = ?1");
+    find.Bind(1, name);
+    if (!find.Step()) {
+      find.Reset();
+      throw DbError(talbreno::kErrNoSuchFile,
+                    "no file named " + name + " in database '" + connection_->Path() + "'");
+    }
+    const std::int64_t id = find.Integer(0);
+    find.Reset();
+    return id;
+  }
+
+  // A dictionary item of that name first, so that its justification counts; then a plain
+  // attribute number.
+  Field Resolve(const std::string& file, const std::string& name, std::size_t position) {
+    FileId(file);
+    auto& find = connection_->Prepared("SELECT body FROM items WHERE file = ?1 AND key = ?2");
+    find.Bind(1, FileId(DictionaryName(file))).Bind(2, name);
+    std::optional<std::string> body;
+    if (find.Step()) body = find.Text(0);
+    find.Reset();
+    if (body) {
+      if (auto field = ParseDictionaryItem(file, name, *body)) return *field;
+      throw DbError(talbreno::kErrBadSentence, "bad selection sentence at character " +
+                                                   std::to_string(position) + ": the item " + name +
+                                                   " of " + DictionaryName(file) +
+                                                   " is not an attribute definition");
+    }
+    if (const std::optional<long> number = AttributeNumber(name)) return Field{*number};
+    throw DbError(talbreno::kErrBadSentence,
+                  "bad selection sentence at character " + std::to_string(position) +
+                      ": unknown field " + name + " (neither an attribute number nor an item of " +
+                      DictionaryName(file) + ")");
+  }
+
+  void RunProgram(const std::string& line, DynamicArray& answer) {
+    const std::string name = line.substr(0, line.find(' '));
+    const auto found = programs_.find(name);
+    if (found == programs_.end()) {
+      throw DbError(talbreno::kErrUnknownProgram,
+                    "no server program named \"" + name + "\" (command line \"" + line + "\")");
+    }
+    std::vector<std::string> messages;
+    try {
+      InTransaction([&] { found->second(*this, CommandArguments(line), messages); });
+    } catch (const std::exception& failure) {
+      throw DbError(
+          talbreno::kErrProgramFailed,
+          "server program " + name + " failed, nothing it wrote was kept: " + failure.what());
+    }
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+      answer.SetValue(2, static_cast<long>(i) + 1, messages[i]);
+    }
+  }
+
   std::shared_ptr<sqlite::Connection> connection_;
+  std::map<std::string, Program> programs_;
+  DateFormat dateFormat_ = DateFormat::kMonthDayYear;
 };
 
 }  // namespace
 
 std::shared_ptr<Store> Open(const std::string& path) {
   if (path.empty()) {
-    throw talbreno::DbError(talbreno::kErrBadName, "database path is empty");
+    throw DbError(talbreno::kErrBadName, "database path is empty");
   }
   return std::make_shared<SqliteStore>(path);
 }

@@ -39,7 +39,11 @@ class TempDir {
 TEST(StoreTest, KeepsItemsAcrossAReopen) {
   TempDir dir;
   const std::string path = dir.File("base.db");
-  const std::string body = "Régie\xFE" "Caisse\xFD" "12,50\xFC" "x";
+  const std::string body =
+      "Régie\xFE"
+      "Caisse\xFD"
+      "12,50\xFC"
+      "x";
   {
     auto store = Open(path);
     store->CreateFile("TEMPO");
@@ -107,8 +111,10 @@ TEST(StoreTest, RefusesBadNamesAndWritesNothing) {
   auto store = Open(":memory:");
   store->CreateFile("TEMPO");
   auto tempo = store->OpenFile("TEMPO");
-  for (const std::string& key : {std::string(), std::string("A\xFE" "B"), std::string("A\xFD"),
-                                 std::string("\xFC")}) {
+  for (const std::string& key : {std::string(),
+                                 std::string("A\xFE"
+                                             "B"),
+                                 std::string("A\xFD"), std::string("\xFC")}) {
     EXPECT_EQ(ErrorOf([&] { tempo->Write(key, "x"); }), talbreno::kErrBadName);
     EXPECT_EQ(ErrorOf([&] { tempo->ReadForUpdate(key)->DBWrite(); }), talbreno::kErrBadName);
     EXPECT_EQ(ErrorOf([&] { tempo->Read(key); }), talbreno::kErrBadName);
@@ -118,15 +124,6 @@ TEST(StoreTest, RefusesBadNamesAndWritesNothing) {
   }
   EXPECT_EQ(store->FileNames(), (std::vector<std::string>{"DICT TEMPO", "TEMPO"}));
   EXPECT_EQ(ErrorOf([] { Open(""); }), talbreno::kErrBadName);
-}
-
-TEST(StoreTest, SelectAndExecuteSayTheyAreNotSupported) {
-  auto store = Open(":memory:");
-  std::int32_t status = 0;
-  EXPECT_EQ(ErrorOf([&] { store->Select("SSELECT TEMPO", "", status); }),
-            talbreno::kErrNotSupported);
-  EXPECT_EQ(ErrorOf([&] { store->Execute("DATE.FORMAT", "", status); }),
-            talbreno::kErrNotSupported);
 }
 
 TEST(StoreTest, UnopenablePathIsAClearError) {

@@ -1,0 +1,84 @@
+#include "orbalink/Indexes.h"
+
+#include <algorithm>
+#include <set>
+
+#include "orbalink/Dictionary.h"
+#include "orbalink/Items.h"
+
+namespace orbalink {
+namespace {
+
+constexpr const char* kInsertEntry =
+    "INSERT OR IGNORE INTO entries(file, attribute, value, key) VALUES (?1, ?2, ?3, ?4)";
+constexpr const char* kDeleteEntry =
+    "DELETE FROM entries WHERE file = ?1 AND attribute = ?2 AND value = ?3 AND key = ?4";
+
+}  // namespace
+
+std::vector<long> Indexes::IndexedAttributes(std::int64_t file) {
+  auto& list = connection_.Prepared("SELECT attribute FROM indexes WHERE file = ?1");
+  list.Bind(1, file);
+  std::vector<long> attributes;
+  while (list.Step()) attributes.push_back(static_cast<long>(list.Integer(0)));
+  return attributes;
+}
+
+void Indexes::Enter(const char* sql, std::int64_t file, long attribute, const std::string& key,
+                    const std::string& body) {
+  for (std::string_view value : AttributeValues(key, body, attribute)) {
+    auto& statement = connection_.Prepared(sql);
+    statement.Bind(1, file).Bind(2, std::int64_t{attribute}).BindBlob(3, value).Bind(4, key);
+    statement.Run();
+  }
+}
+
+void Indexes::Replace(std::int64_t file, const std::string& key,
+                      const std::optional<std::string>& before,
+                      const std::optional<std::string>& after) {
+  for (long attribute : IndexedAttributes(file)) {
+    if (before) Enter(kDeleteEntry, file, attribute, key, *before);
+    if (after) Enter(kInsertEntry, file, attribute, key, *after);
+  }
+}
+
+void Indexes::Build(std::int64_t file, long attribute) {
+  auto& insert = connection_.Prepared("INSERT INTO indexes(file, attribute) VALUES (?1, ?2)");
+  insert.Bind(1, file).Bind(2, std::int64_t{attribute}).Run();
+  sqlite::Statement& items = connection_.Prepared("SELECT key, body FROM items WHERE file = ?1");
+  items.Bind(1, file);
+  while (items.Step()) {
+    Enter(kInsertEntry, file, attribute, items.Text(0), items.Text(1));
+  }
+  items.Reset();
+}
+
+void Indexes::Drop(std::int64_t file, long attribute) {
+  auto& remove = connection_.Prepared("DELETE FROM indexes WHERE file = ?1 AND attribute = ?2");
+  remove.Bind(1, file).Bind(2, std::int64_t{attribute}).Run();
+  auto& entries = connection_.Prepared("DELETE FROM entries WHERE file = ?1 AND attribute = ?2");
+  entries.Bind(1, file).Bind(2, std::int64_t{attribute}).Run();
+}
+
+void Indexes::Refresh(const std::string& fileName, std::int64_t file, std::int64_t dictionary) {
+  std::set<long> declared;
+  auto& items = connection_.Prepared("SELECT key, body FROM items WHERE file = ?1");
+  items.Bind(1, dictionary);
+  while (items.Step()) {
+    const std::optional<Field> field = ParseDictionaryItem(fileName, items.Text(0), items.Text(1));
+    // The key needs no index of its own: items are stored in key order.
+    if (field && field->indexed && field->attribute > 0) declared.insert(field->attribute);
+  }
+  items.Reset();
+  const std::vector<long> existing = IndexedAttributes(file);
+  for (long attribute : existing) {
+    if (!declared.contains(attribute)) Drop(file, attribute);
+  }
+  for (long attribute : declared) {
+    if (std::find(existing.begin(), existing.end(), attribute) == existing.end()) {
+      Build(file, attribute);
+    }
+  }
+}
+
+}  // namespace orbalink

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orbalink/Sqlite.h"
+
+// Secondary indexes: for each indexed attribute of a file, one row per (value, key) in the
+// table entries. They are kept by the writes themselves, inside the write's transaction, so
+// that an undone write or program leaves them exactly as the items are.
+namespace orbalink {
+
+class Indexes {
+ public:
+  explicit Indexes(sqlite::Connection& connection) : connection_(connection) {}
+
+  std::vector<long> IndexedAttributes(std::int64_t file);
+  // Moves key's entries from what before held to what after holds (nothing = no item).
+  void Replace(std::int64_t file, const std::string& key, const std::optional<std::string>& before,
+               const std::optional<std::string>& after);
+  // Makes the indexes of a file match what its dictionary declares now: builds an index
+  // newly declared from the items already there, drops one no longer declared.
+  void Refresh(const std::string& fileName, std::int64_t file, std::int64_t dictionary);
+
+ private:
+  void Build(std::int64_t file, long attribute);
+  void Drop(std::int64_t file, long attribute);
+  void Enter(const char* sql, std::int64_t file, long attribute, const std::string& key,
+             const std::string& body);
+
+  sqlite::Connection& connection_;
+};
+
+}  // namespace orbalink

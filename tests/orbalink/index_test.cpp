@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <set>
+#include <stdexcept>
+#include <tuple>
+
+#include "orbalink/Orbalink.h"
+#include "tests/orbalink/Helpers.h"
+
+namespace orbalink {
+namespace {
+
+using namespace orbalink::testing;
+using Entry = std::tuple<long, std::string, std::string>;  // attribute, value, key
+
+// What the index tables hold, read straight from the database file.
+std::set<Entry> Entries(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT attribute, value, key FROM entries", -1, &statement, nullptr);
+  std::set<Entry> entries;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    const auto* value = static_cast<const char*>(sqlite3_column_blob(statement, 1));
+    entries.emplace(sqlite3_column_int64(statement, 0),
+                    std::string(value ? value : "", sqlite3_column_bytes(statement, 1)),
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)));
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return entries;
+}
+
+class IndexTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store_->CreateFile("F");
+    file_ = store_->OpenFile("F");
+  }
+
+  TempDir dir_;
+  std::string path_ = dir_.File("base.db");
+  std::shared_ptr<Store> store_ = Open(path_);
+  std::shared_ptr<talbreno::File> file_;
+};
+
+TEST_F(IndexTest, DeclaringAnIndexBuildsItFromTheItemsThere) {
+  file_->Write("K1",
+               "a\xFE"
+               "x\xFDy");
+  file_->Write("K2", "b");
+  store_->DefineField("F", "TAGS", Field{2, Justification::kLeft, true});
+  EXPECT_EQ(Entries(path_), (std::set<Entry>{{2, "x", "K1"}, {2, "y", "K1"}, {2, "", "K2"}}));
+  EXPECT_EQ(SelectKeys(*store_, "SSELECT F WITH TAGS = \"\"", "F"), std::vector<std::string>{"K2"});
+  store_->DefineField("F", "TAGS", Field{2, Justification::kLeft, false});
+  EXPECT_EQ(Entries(path_), std::set<Entry>{}) << "an index no longer declared is dropped";
+}
+
+TEST_F(IndexTest, WritesAndDeletesKeepEntriesExact) {
+  store_->DefineField("F", "CODE", Field{1, Justification::kLeft, true});
+  store_->DefineField("F", "CODE2", Field{1, Justification::kLeft, true});
+  file_->Write("K1", "A");
+  file_->Write("K2",
+               "A\xFD"
+               "B\xFD"
+               "A");
+  file_->Write("K1", "C");
+  EXPECT_EQ(Entries(path_), (std::set<Entry>{{1, "C", "K1"}, {1, "A", "K2"}, {1, "B", "K2"}}));
+  file_->Delete("K2");
+  file_->Delete("ABSENT");
+  EXPECT_EQ(Entries(path_), (std::set<Entry>{{1, "C", "K1"}}));
+  store_->OpenFile("DICT F")->Delete("CODE2");
+  EXPECT_EQ(Entries(path_), (std::set<Entry>{{1, "C", "K1"}})) << "still declared by another field";
+}
+
+TEST_F(IndexTest, AnUndoneTransactionLeavesItemsAndEntriesAsTheyWere) {
+  store_->DefineField("F", "CODE", Field{1, Justification::kLeft, true});
+  file_->Write("K1", "A");
+  const std::set<Entry> before = Entries(path_);
+  EXPECT_THROW(store_->InTransaction([&] {
+    file_->Write("K1", "B");
+    file_->Write("K2", "B");
+    file_->Delete("K1");
+    store_->DefineField("F", "OTHER", Field{3, Justification::kLeft, true});
+    throw std::runtime_error("stop");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(Entries(path_), before);
+  EXPECT_EQ(file_->Read("K1")->Value(), "A");
+  EXPECT_EQ(SelectKeys(*store_, "SSELECT F WITH CODE = \"A\"", "F"),
+            std::vector<std::string>{"K1"});
+  EXPECT_EQ(SelectKeys(*store_, "SSELECT F WITH CODE = \"B\"", "F"), std::vector<std::string>{});
+}
+
+TEST_F(IndexTest, MalformedDefinitionsAreRefusedAndWriteNothing) {
+  std::string message;
+  EXPECT_EQ(ErrorOf(
+                [&] {
+                  store_->OpenFile("DICT F")->Write("BAD",
+                                                    "A\xFE"
+                                                    "x1");
+                },
+                &message),
+            talbreno::kErrBadName);
+  EXPECT_NE(message.find("DICT F item \"BAD\": attribute 2 \"x1\""), std::string::npos) << message;
+  EXPECT_EQ(ErrorOf([&] {
+              store_->OpenFile("DICT F")->Write("BAD",
+                                                "A\xFE"
+                                                "1\xFE\xFE\xFE\xFE\xFE\xFE\xFE"
+                                                "C");
+            }),
+            talbreno::kErrBadName);
+  EXPECT_EQ(ErrorOf([&] { store_->OpenFile("DICT F")->Read("BAD"); }), talbreno::kErrNotFound);
+}
+
+// The planner's choices must never change what is selected: the same random sentences on
+// an indexed file and on a plain copy give the same keys.
+TEST(IndexModelTest, IndexedAndPlainFilesSelectTheSame) {
+  auto store = Open(":memory:");
+  store->CreateFile("PLAIN");
+  store->CreateFile("INDEXED");
+  for (long attribute : {1, 2}) {
+    store->DefineField("INDEXED", "A" + std::to_string(attribute),
+                       Field{attribute, Justification::kLeft, true});
+  }
+  const char* values[] = {"", "a", "ab", "b", "ba", "c"};
+  unsigned seed = 7;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int i = 0; i < 60; ++i) {
+    std::string body = std::string(values[next(6)]) + "\xFE" + values[next(6)];
+    if (next(3) == 0) body += std::string("\xFD") + values[next(6)];
+    const std::string key = "K" + std::to_string(next(40));
+    store->OpenFile("PLAIN")->Write(key, body);
+    store->OpenFile("INDEXED")->Write(key, body);
+    if (next(5) == 0) {
+      store->OpenFile("PLAIN")->Delete(key);
+      store->OpenFile("INDEXED")->Delete(key);
+    }
+  }
+  const char* ops[] = {"=", "#", "<", "<=", ">", ">="};
+  for (int i = 0; i < 200; ++i) {
+    std::string criteria;
+    for (unsigned n = 0, count = 1 + next(3); n < count; ++n) {
+      if (n > 0) criteria += next(2) ? " AND " : " OR ";
+      std::string value = values[next(6)];
+      if (next(4) == 0) value += "]";
+      criteria += "WITH " + std::to_string(next(3)) + " " + ops[next(6)] + " \"" + value + "\"";
+    }
+    EXPECT_EQ(SelectKeys(*store, "SSELECT INDEXED " + criteria, "INDEXED"),
+              SelectKeys(*store, "SSELECT PLAIN " + criteria, "PLAIN"))
+        << criteria;
+  }
+}
+
+}  // namespace
+}  // namespace orbalink
