@@ -53,6 +53,8 @@ void ReleaseDatabaseObjects() {
   TheDatabase.reset();
 }
 
-std::string CurrentUserName(Platform& platform) { return platform.UserName(); }
+std::string CurrentUserName(Platform& platform) {
+  return platform.UserName();
+}
 
 }  // namespace talbreno::Procedure

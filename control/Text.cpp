@@ -8,7 +8,9 @@
 namespace talbreno::text {
 namespace {
 
-bool IsContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuationByte(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 // Byte offset of the character at 0-based character index, or text.size() past the end.
 std::size_t ByteOffset(std::string_view text, std::size_t characterIndex) {
@@ -23,8 +25,7 @@ std::size_t ByteOffset(std::string_view text, std::size_t characterIndex) {
 
 void RequireNonNegative(long long n, const char* what) {
   if (n < 0) {
-    throw Error(kErrInvalidArgument,
-                std::string(what) + ": negative count " + std::to_string(n));
+    throw Error(kErrInvalidArgument, std::string(what) + ": negative count " + std::to_string(n));
   }
 }
 
@@ -68,8 +69,8 @@ std::string Repeat(long long n, std::string_view character) {
 
 std::string Mid(std::string_view text, long long start, std::size_t length) {
   if (start < 1) {
-    throw Error(kErrInvalidArgument, "Mid: start position " + std::to_string(start) +
-                                         " is before the first character");
+    throw Error(kErrInvalidArgument,
+                "Mid: start position " + std::to_string(start) + " is before the first character");
   }
   const std::size_t from = ByteOffset(text, static_cast<std::size_t>(start - 1));
   const std::string_view rest = text.substr(from);

@@ -6,9 +6,9 @@ void Reset() {
   TheClient.reset();
   TheDatabase.reset();
   TheUtility.reset();
-  for (auto* file : {&F_Accord, &F_Activites, &F_ArchiveBordCaisse, &F_Association, &F_CivilAide,
-                     &F_FacturOrg, &F_NumeroFact, &F_OrgPriseCharge, &F_Secteur, &F_Tables,
-                     &F_Tempo}) {
+  for (auto* file :
+       {&F_Accord, &F_Activites, &F_ArchiveBordCaisse, &F_Association, &F_CivilAide, &F_FacturOrg,
+        &F_NumeroFact, &F_OrgPriseCharge, &F_Secteur, &F_Tables, &F_Tempo}) {
     file->reset();
   }
   R_ArchiveBordCaisse.reset();

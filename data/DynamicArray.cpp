@@ -62,9 +62,8 @@ std::string_view DynamicArray::AttributeView(long attribute) const {
   const auto& starts = AttributeStarts();
   if (attribute < 1 || static_cast<std::size_t>(attribute) > starts.size()) return {};
   const std::size_t begin = starts[attribute - 1];
-  const std::size_t end = static_cast<std::size_t>(attribute) < starts.size()
-                              ? starts[attribute] - 1
-                              : text_.size();
+  const std::size_t end =
+      static_cast<std::size_t>(attribute) < starts.size() ? starts[attribute] - 1 : text_.size();
   return std::string_view(text_).substr(begin, end - begin);
 }
 
@@ -110,8 +109,7 @@ long DynamicArray::DCount() const {
 long DynamicArray::DCount(long attribute) const {
   const std::string_view attributeText = AttributeView(attribute);
   if (attributeText.empty()) return 0;
-  return static_cast<long>(std::count(attributeText.begin(), attributeText.end(), kValueMark)) +
-         1;
+  return static_cast<long>(std::count(attributeText.begin(), attributeText.end(), kValueMark)) + 1;
 }
 
 }  // namespace talbreno

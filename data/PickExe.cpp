@@ -26,8 +26,8 @@ void Ctr_Talbreno::PickExe(DynamicArray& W_RequeteFacturOrg) {
 
   // Seven blank-separated positions, empty ones included: the server reads them by place.
   const std::string commandLine = "GENEREARCHIVETALBRENO " + user + " " + W_Entite + " " +
-                                  W_Periode + " " + W_Caisse1 + " " + W_Caisse2 + " " +
-                                  W_Caisse3 + " " + W_Caisse4;
+                                  W_Periode + " " + W_Caisse1 + " " + W_Caisse2 + " " + W_Caisse3 +
+                                  " " + W_Caisse4;
   request->SetValue("");
   request->SetValue(1, "P");
   request->SetValue(2, commandLine);

@@ -49,10 +49,10 @@ void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
     for (Int16 statement = 1; statement <= statements; ++statement) {
       ResumeNext([&] { W_NumPage = 0; });
       const bool read = ResumeNext([&] {
-        const std::string key =
-            byFund ? W_ListeArchive->Value(statement) : R_Tempo->Value(1, item);
-        R_ArchiveBordCaisse = F_ArchiveBordCaisse->Read(key);
-      }) == 0;
+                          const std::string key =
+                              byFund ? W_ListeArchive->Value(statement) : R_Tempo->Value(1, item);
+                          R_ArchiveBordCaisse = F_ArchiveBordCaisse->Read(key);
+                        }) == 0;
       if (!read) continue;
       if (!firstStatement) ResumeNext([&] { platform_.Printer().NewPage(); });
       firstStatement = false;

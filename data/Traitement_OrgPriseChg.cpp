@@ -10,7 +10,9 @@ namespace {
 
 using namespace Variables;
 
-std::string Quoted(const std::string& value) { return "\"" + value + "\""; }
+std::string Quoted(const std::string& value) {
+  return "\"" + value + "\"";
+}
 
 // The invoice selection: unbilled invoices (attribute 10 empty) of the run's funds up to its
 // period. Every fund gets its clause, empty ones too.

@@ -23,11 +23,11 @@ TEST(DynamicArrayTest, ReadsEveryLevelAndNothingPastTheEnd) {
     long a, v, s;
     std::string expected;
   };
-  for (const Case& c : {Case{1, 0, 0, "clé"}, Case{2, 0, 0, Marks("Régie]Caisse\\sub2")},
-                        Case{2, 1, 0, "Régie"}, Case{2, 2, 0, Marks("Caisse\\sub2")},
-                        Case{2, 2, 2, "sub2"}, Case{2, 3, 0, ""}, Case{3, 0, 0, ""},
-                        Case{4, 0, 0, "été"}, Case{4, 1, 0, "été"}, Case{5, 0, 0, ""},
-                        Case{5, 2, 0, ""}, Case{0, 0, 0, ""}, Case{-1, 1, 0, ""}}) {
+  for (const Case& c :
+       {Case{1, 0, 0, "clé"}, Case{2, 0, 0, Marks("Régie]Caisse\\sub2")}, Case{2, 1, 0, "Régie"},
+        Case{2, 2, 0, Marks("Caisse\\sub2")}, Case{2, 2, 2, "sub2"}, Case{2, 3, 0, ""},
+        Case{3, 0, 0, ""}, Case{4, 0, 0, "été"}, Case{4, 1, 0, "été"}, Case{5, 0, 0, ""},
+        Case{5, 2, 0, ""}, Case{0, 0, 0, ""}, Case{-1, 1, 0, ""}}) {
     std::string got = c.s   ? record.Value(c.a, c.v, c.s)
                       : c.v ? record.Value(c.a, c.v)
                             : record.Value(c.a);

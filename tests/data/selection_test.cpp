@@ -10,7 +10,10 @@ using SelectionTest = ArchiveFixture;
 const char* const kMessage = "MsgBox Aucun bordereau à éditer. | Message VORSALIND";
 
 std::string Query(const std::string& sentence) {
-  return "Select " + sentence + "\xFE" "FACTURORG\xFE" "0 1";
+  return "Select " + sentence +
+         "\xFE"
+         "FACTURORG\xFE"
+         "0 1";
 }
 
 std::vector<std::string> Selects(const std::vector<std::string>& calls) {
@@ -27,18 +30,26 @@ TEST_F(SelectionTest, SentenceNamesEveryFundAndThePeriod) {
     std::string fundRecord39;
     std::string sentence;
   };
-  const std::string tail =
-      " PAR PeriodeFacturOrg PAR NomPrenomFacturOrg PAR CivilAideFacturOrg";
+  const std::string tail = " PAR PeriodeFacturOrg PAR NomPrenomFacturOrg PAR CivilAideFacturOrg";
   const Case cases[] = {
-      {"A\xFE" "B\xFE" "C\xFE" "D", "",
+      {"A\xFE"
+       "B\xFE"
+       "C\xFE"
+       "D",
+       "",
        "SSELECT FACTURORG AVEC 10 = \"\" AND AVEC OrgaFacturOrg = \"A\" OR = \"B\" OR = \"C\" "
-       "OR = \"D\" AND AVEC PeriodeFacturOrg <= \"P\"" + tail},
+       "OR = \"D\" AND AVEC PeriodeFacturOrg <= \"P\"" +
+           tail},
       {"A", "",
        "SSELECT FACTURORG AVEC 10 = \"\" AND AVEC OrgaFacturOrg = \"A\" OR = \"\" OR = \"\" "
-       "OR = \"\" AND AVEC PeriodeFacturOrg <= \"P\"" + tail},
-      {"A\xFE" "B", "M",
+       "OR = \"\" AND AVEC PeriodeFacturOrg <= \"P\"" +
+           tail},
+      {"A\xFE"
+       "B",
+       "M",
        "SSELECT FACTURORG AVEC 10 = \"\" AND AVEC OrgaFacturOrg = \"A\" OR = \"B\" OR = \"\" "
-       "OR = \"\" AND AVEC PeriodeFacturOrg <= \"P\" PAR PeriodeFacturOrg" + tail},
+       "OR = \"\" AND AVEC PeriodeFacturOrg <= \"P\" PAR PeriodeFacturOrg" +
+           tail},
   };
   for (const Case& c : cases) {
     database->calls.clear();
@@ -52,7 +63,9 @@ TEST_F(SelectionTest, SentenceNamesEveryFundAndThePeriod) {
 }
 
 TEST_F(SelectionTest, FundsAreKeptForTheArchiveGeneration) {
-  DynamicArray funds("C1\xFE\xFE" "C3");
+  DynamicArray funds(
+      "C1\xFE\xFE"
+      "C3");
   run.Traitement_OrgPriseChg(funds);
   EXPECT_EQ(Ctr_TalbrenoTestAccess::W_Caisse(run, 1), "C1");
   EXPECT_EQ(Ctr_TalbrenoTestAccess::W_Caisse(run, 2), "");
@@ -65,8 +78,7 @@ TEST_F(SelectionTest, NothingSelectedShowsTheOneMessageAndEndsNoDocument) {
   run.W_Periode = "200612";
   run.Traitement_OrgPriseChg(funds);
   EXPECT_EQ(platform.log, (std::vector<std::string>{"MousePointer 11", "Enabled false", kMessage,
-                                                    "DoEvents", "MousePointer 0",
-                                                    "Enabled true"}));
+                                                    "DoEvents", "MousePointer 0", "Enabled true"}));
   EXPECT_TRUE(run.log.empty());
   EXPECT_TRUE(platform.Surface(0).CallsOf("EndDoc").empty());
   EXPECT_TRUE(platform.Surface(0).CallsOf("NewPage").empty());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "control/Procedure.h"
+#include "orbalink/Orbalink.h"
 #include "tests/support/LayoutLog.h"
 #include "tests/support/RunFixture.h"
 
@@ -21,7 +22,10 @@ class ArchiveFixture : public RunFixture {
 
   // An archive record whose attribute 1 is its key, so the layout log names it.
   void PutArchive(const std::string& key) {
-    store->OpenFile("ARCHIVEBORDCAISSE")->Write(key, key + "\xFE" "heading");
+    store->OpenFile("ARCHIVEBORDCAISSE")
+        ->Write(key, key +
+                         "\xFE"
+                         "heading");
   }
 
   void PutWorkList(const std::vector<std::string>& keys) {
@@ -41,7 +45,16 @@ class ArchiveFixture : public RunFixture {
     return platform.Surface(printer).CallsOf("NewPage").size();
   }
 
+  // FACTURORG with the four fields the invoice selection names, and a generation program
+  // that makes one statement per fund of the selection, as the server does.
+  void UseInvoices();
+  void PutInvoice(const std::string& key, const std::string& fund, const std::string& period,
+                  const std::string& name = "DUPONT Jean", const std::string& billed = "");
+  std::string Invoice(const std::string& key, long attribute);
+
   LayoutLogControl run{platform};
+  // The argument positions the generation program last received.
+  std::vector<std::string> generationArguments;
 };
 
 }  // namespace talbreno::testing

@@ -5,8 +5,8 @@
 namespace talbreno::testing {
 
 SurfaceCall& RecordingSurface::Record(const std::string& operation, std::string text) {
-  calls_.push_back(
-      SurfaceCall{operation, std::move(text), LineEnd::Stay, x_, y_, 0, 0, fontName_, fontSize_, bold_});
+  calls_.push_back(SurfaceCall{operation, std::move(text), LineEnd::Stay, x_, y_, 0, 0, fontName_,
+                               fontSize_, bold_});
   return calls_.back();
 }
 
@@ -72,7 +72,8 @@ void RecordingSurface::PutText(const std::string& text) {
   auto& cells = page[row];
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length = 1;
-    while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+    while (i + length < text.size() &&
+           (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
       ++length;
     if (cells.size() <= column) cells.resize(column + 1, " ");
     cells[column++] = text.substr(i, length);
@@ -88,7 +89,9 @@ void RecordingSurface::NewPage() {
   y_ = 0;
 }
 
-void RecordingSurface::EndDoc() { Record("EndDoc"); }
+void RecordingSurface::EndDoc() {
+  Record("EndDoc");
+}
 
 std::vector<SurfaceCall> RecordingSurface::CallsOf(const std::string& operation) const {
   std::vector<SurfaceCall> found;

@@ -4,10 +4,14 @@ namespace talbreno {
 
 std::string& Ctr_TalbrenoTestAccess::W_Caisse(Ctr_Talbreno& control, int n) {
   switch (n) {
-    case 1: return control.W_Caisse1;
-    case 2: return control.W_Caisse2;
-    case 3: return control.W_Caisse3;
-    default: return control.W_Caisse4;
+    case 1:
+      return control.W_Caisse1;
+    case 2:
+      return control.W_Caisse2;
+    case 3:
+      return control.W_Caisse3;
+    default:
+      return control.W_Caisse4;
   }
 }
 

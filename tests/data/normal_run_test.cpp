@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "data/DbError.h"
+
+#include "tests/support/ArchiveFixture.h"
+
+namespace talbreno::testing {
+namespace {
+
+class NormalRunTest : public ArchiveFixture {
+ protected:
+  NormalRunTest() {
+    UseInvoices();
+    PutInvoice("I1", "C1", "200611", "MARTIN Zoé");
+    PutInvoice("I2", "C1", "200612", "ÉMERY Luc");
+    PutInvoice("I3", "C2", "200610");
+    PutInvoice("I4", "C2", "200701");                    // after the run's period
+    PutInvoice("I5", "C9", "200612");                    // another fund
+    PutInvoice("I6", "C1", "200612", "X", "E1ACTC1-0");  // billed already
+    run.W_Entite = "E1";
+    run.W_Act = "ACT";
+    run.W_Periode = "200612";
+  }
+
+  std::size_t Position(const std::string& call) const {
+    return static_cast<std::size_t>(
+        std::find(database->calls.begin(), database->calls.end(), call) - database->calls.begin());
+  }
+
+  bool HasWorkList() {
+    return store->OpenFile("TEMPO")->ReadForUpdate("ARCHIVEBORDCAISSEUSER1")->Value() != "";
+  }
+
+  DynamicArray funds{
+      "C1\xFE"
+      "C2\xFE\xFE"};
+};
+
+TEST_F(NormalRunTest, ArchivesPrintsAndKeepsTheWorkListAsSaved) {
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save ? "W_SauveReprise true" : "W_SauveReprise false");
+    // Unbilled again for the second pass.
+    PutInvoice("I1", "C1", "200611");
+    PutInvoice("I2", "C1", "200612");
+    PutInvoice("I3", "C2", "200610");
+    run.log.clear();
+    run.W_Reprise = false;
+    run.W_SauveReprise = save;
+    run.Traitement_OrgPriseChg(funds);
+
+    EXPECT_EQ(run.Headers(),
+              (std::vector<std::string>{"Entete E1ACTC1200612-1", "Entete E1ACTC2200612-2"}));
+    EXPECT_EQ(Invoice("I1", 10), "E1ACTC1200612-1");
+    EXPECT_EQ(Invoice("I3", 10), "E1ACTC2200612-2");
+    EXPECT_EQ(Invoice("I4", 10), "");
+    EXPECT_EQ(Invoice("I5", 10), "");
+    EXPECT_EQ(run.W_Reprise, save);
+    EXPECT_EQ(HasWorkList(), save);
+    EXPECT_EQ(store->OpenFile("TEMPO")->ReadForUpdate("REQUETEFACTURORGUSER1")->Value(), "");
+  }
+  EXPECT_EQ(platform.Surface(0).CallsOf("EndDoc").size(), 2u);
+}
+
+TEST_F(NormalRunTest, GenerationRunsBeforeTheWorkListIsReadAndItsInputIsDeletedBetween) {
+  run.Traitement_OrgPriseChg(funds);
+  const std::string generation = "Execute P\xFEGENEREARCHIVETALBRENO USER1 E1 200612 C1 C2  ";
+  const std::size_t dateFormat = Position("Execute DATE.FORMAT");
+  const std::size_t request = Position("DBWrite TEMPO REQUETEFACTURORGUSER1");
+  const std::size_t generate = Position(generation);
+  const std::size_t cleanup = Position("Delete TEMPO REQUETEFACTURORGUSER1");
+  const std::size_t workList = Position("Read TEMPO ARCHIVEBORDCAISSEUSER1");
+  EXPECT_LT(dateFormat, request);
+  EXPECT_LT(request, generate);
+  EXPECT_EQ(cleanup, generate + 1);
+  EXPECT_EQ(workList, cleanup + 1);
+  EXPECT_LT(workList, database->calls.size());
+  EXPECT_EQ(generationArguments,
+            (std::vector<std::string>{"USER1", "E1", "200612", "C1", "C2", "", ""}));
+}
+
+TEST_F(NormalRunTest, PickExeJoinsTheSelectionKeys) {
+  for (const auto& [list, joined] :
+       {std::pair<std::string, std::string>{"K1\xFEK2\xFEK3", "K1|K2|K3"},
+        {"K1", "K1"},
+        {"", ""}}) {
+    DynamicArray selection(list);
+    // The keys name no invoice, so the generation fails after the item is written.
+    EXPECT_THROW(run.PickExe(selection), DbError);
+    EXPECT_EQ(store->OpenFile("TEMPO")->Read("REQUETEFACTURORGUSER1")->Value(1), joined);
+  }
+}
+
+TEST_F(NormalRunTest, SecondRunFindsNothingLeftToBill) {
+  run.Traitement_OrgPriseChg(funds);
+  platform.log.clear();
+  run.log.clear();
+  run.Traitement_OrgPriseChg(funds);
+  EXPECT_TRUE(run.log.empty());
+  EXPECT_EQ(std::count(platform.log.begin(), platform.log.end(),
+                       "MsgBox Aucun bordereau à éditer. | Message VORSALIND"),
+            1);
+}
+
+TEST_F(NormalRunTest, ImpressionCopiesTheReprintFlagSoTheWorkListGoes) {
+  platform.printerReply = "1";
+  run.W_Reprise = false;
+  run.W_SauveReprise = true;
+  run.Impression(funds);
+  EXPECT_EQ(run.Headers().size(), 2u);
+  EXPECT_EQ(platform.Surface(1).CallsOf("EndDoc").size(), 1u);
+  EXPECT_FALSE(HasWorkList());
+  EXPECT_FALSE(Variables::TheDatabase);
+}
+
+TEST_F(NormalRunTest, ReprintByFundFindsEachFundsStatementsByKey) {
+  for (const char* key :
+       {"E1ACTF1200612-2", "E1ACTF1200612-1", "E1ACTF1200611-1", "E2ACTF2200612-1"}) {
+    PutArchive(key);
+  }
+  run.W_Reprise = true;
+  DynamicArray byFund(
+      "F1\xFE"
+      "F2");
+  run.Traitement_FacturOrg(byFund);
+  EXPECT_EQ(run.Headers(),
+            (std::vector<std::string>{"Entete E1ACTF1200612-1", "Entete E1ACTF1200612-2"}));
+  EXPECT_EQ(PageBreaks(), 1u);
+  EXPECT_EQ(std::count_if(database->calls.begin(), database->calls.end(),
+                          [](const std::string& call) { return call.rfind("Select ", 0) == 0; }),
+            2);
+  EXPECT_TRUE(
+      Called("Select SSELECT ARCHIVEBORDCAISSE AVEC 0 = \"E1ACTF1200612]\" PAR 0\xFE"
+             "ARCHIVEBORDCAISSE\xFE"
+             "0"));
+  EXPECT_EQ(Ctr_TalbrenoTestAccess::W_ListeArchive(run)->Value(), "")
+      << "F2 has no statement: an empty list";
+}
+
+}  // namespace
+}  // namespace talbreno::testing
