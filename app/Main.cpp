@@ -59,7 +59,25 @@ const std::vector<Command>& Commands() {
   return commands;
 }
 
+namespace {
+
+// "talbreno frobnicate" would otherwise only hear that a subcommand is required.
+bool UnknownCommand(int argc, const char* const* argv, Console& console) {
+  if (argc < 2 || argv[1][0] == '-') return false;
+  std::string known;
+  for (const Command& command : Commands()) {
+    if (command.name == std::string(argv[1])) return false;
+    known += std::string(known.empty() ? "" : ", ") + command.name;
+  }
+  console.err << "talbreno: unknown command \"" << argv[1] << "\": the commands are " << known
+              << "\n";
+  return true;
+}
+
+}  // namespace
+
 int Main(int argc, const char* const* argv, Console& console) {
+  if (UnknownCommand(argc, argv, console)) return static_cast<int>(ExitCode::kBadInput);
   CLI::App app(kDescription, "talbreno");
   app.footer(kExitCodes);
   app.require_subcommand(1);
