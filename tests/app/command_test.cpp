@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "tests/app/Command.h"
@@ -148,6 +149,96 @@ TEST_F(CommandTest, WithoutPrinterOrTerminalNothingIsChosenAndNothingPrinted) {
             "talbreno: no printer chosen (no --printer and no terminal to ask at): nothing is "
             "printed\n");
   EXPECT_EQ(FilesIn(scratch.Folder()), std::vector<std::string>{"run.db"});
+}
+
+}  // namespace
+}  // namespace talbreno::testing
+
+namespace talbreno::testing {
+namespace {
+
+class DatabaseCommandTest : public CommandTest {
+ protected:
+  void Write(const std::string& name, const std::string& content) {
+    std::ofstream(scratch / name, std::ios::binary) << content;
+  }
+};
+
+TEST_F(DatabaseCommandTest, ImportedItemsComeBackOutAsTheyWent) {
+  CreateDatabase();
+  const std::string items =
+      R"({"file":"FACTURORG","key":"F2","attributes":["1",["a","b"],[["x","y"],"z"]]})"
+      "\n"
+      R"({"file":"FACTURORG","key":"F1","attributes":["MARTIN Zoé"]})"
+      "\n\n"
+      R"({"file":"DICT NEWFILE","key":"Nom","attributes":["A","1"]})"
+      "\n"
+      R"({"file":"NEWFILE","key":"K","attributes":[]})"
+      "\n";
+  Write("items.jsonl", items);
+  const CommandResult imported = Run({"db", "import", "--db", "run.db", "items.jsonl"});
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_EQ(imported.out, "Imported 4 items into 3 files\n");
+
+  const CommandResult facturorg = Run({"db", "export", "--db", "run.db", "--file", "FACTURORG"});
+  EXPECT_EQ(facturorg.exitCode, 0) << facturorg.err;
+  EXPECT_EQ(facturorg.out,
+            R"({"file":"FACTURORG","key":"F1","attributes":["MARTIN Zoé"]})"
+            "\n"
+            R"({"file":"FACTURORG","key":"F2","attributes":["1",["a","b"],[["x","y"],"z"]]})"
+            "\n");
+  const CommandResult all = Run({"db", "export", "--db", "run.db"});
+  EXPECT_EQ(all.exitCode, 0) << all.err;
+  EXPECT_THAT(all.out, HasSubstr(R"({"file":"DICT NEWFILE","key":"Nom","attributes":["A","1"]})"
+                                 "\n"
+                                 R"({"file":"FACTURORG","key":"F1")"));
+
+  // What was exported imports again, from standard input, into a new database.
+  CreateDatabase("copy.db");
+  const CommandResult copied = Run({"db", "import", "--db", "copy.db"}, all.out);
+  EXPECT_EQ(copied.exitCode, 0) << copied.err;
+  EXPECT_EQ(Run({"db", "export", "--db", "copy.db"}).out, all.out);
+}
+
+TEST_F(DatabaseCommandTest, ABadLineNamesItsNumberAndNothingIsImported) {
+  CreateDatabase();
+  ASSERT_EQ(Run({"db", "import", "--db", "run.db"},
+                R"({"file":"TABLES","key":"T1","attributes":["kept"]})")
+                .exitCode,
+            0);
+  const std::string before = Run({"db", "export", "--db", "run.db"}).out;
+  ASSERT_NE(before, "");
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"file":"TABLES","key":"T1","attributes":["ok"]})"
+       "\n"
+       R"({"file":"TABLES","key":"T2","attributes":["ok"]})"
+       "\n"
+       R"({"file":"TABLES","key":"T3","attributes":[12]})"
+       "\n",
+       "items.jsonl line 3: attribute 1 is neither a text nor an array of values; nothing was "
+       "imported"},
+      {R"({"file":"NEW","key":"T1","attributes":["ok"]})"
+       "\n"
+       R"({"file":"TABLES","key":"T1","attributes":["ok"]})"
+       "\n"
+       "{\"file\":\"TABLES\",\"key\":\"T2\",\"attributes\":[\"\xFE\"]}\n",
+       "items.jsonl line 3: not JSON"},
+      {R"({"file":"TABLES","key":"T1","attributes":[]})"
+       "\n"
+       R"({"file":"TABLES","key":"T1","attributes":[]})"
+       "\n",
+       "items.jsonl line 2: item \"T1\" of TABLES is given already on line 1"},
+      {R"({"file":"BAD NAME","key":"T1","attributes":[]})"
+       "\n",
+       "items.jsonl line 1: file name \"BAD NAME\" is not one word"},
+  };
+  for (const auto& [lines, message] : cases) {
+    Write("items.jsonl", lines);
+    const CommandResult result = Run({"db", "import", "--db", "run.db", "items.jsonl"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_THAT(result.err, HasSubstr(message));
+    EXPECT_EQ(Run({"db", "export", "--db", "run.db"}).out, before) << message;
+  }
 }
 
 }  // namespace
