@@ -72,8 +72,6 @@ TEST_F(PdfSurfaceTest, WritesLandscapeA4PagesWithTheFontEmbedded) {
 TEST_F(PdfSurfaceTest, PlacesWordsInTheirColumnsWithAccentsIntact) {
   PrintTwoPages();
   EXPECT_NEAR(charWidth, 6.0, 0.01) << "Courier New 10 is 6 points a character";
-  // The PDF records the width as 0.600 em, which viewers and pdftotext advance by.
-  charWidth = 6.0;
   const double left = PageSurface::kMargin / 20.0;
   const auto words = WordPositions(pdf);
   const std::map<std::string, int> columns = {
