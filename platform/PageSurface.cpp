@@ -132,8 +132,9 @@ void PageSurface::Print(const std::string& text, LineEnd end) {
   }
 }
 
-// Blanks draw nothing, so their glyphs are left out of the page: the run's many blank
-// columns then cost neither time nor bytes. Text made of blanks only just moves the cursor.
+// Blanks at either end of a text draw nothing, so their glyphs are left out of the page (the
+// layout indents with long runs of blanks); each text then starts exactly at its cursor.
+// Text made of blanks only just moves the cursor.
 double PageSurface::ShowText(cairo_t* context, const std::string& text) {
   if (text.find_first_not_of(' ') == std::string::npos) {
     return x_ + spaceAdvance_ * static_cast<double>(text.size());
