@@ -48,8 +48,7 @@ void PrintPdf(const fs::path& file, int pages) {
 }
 
 void PrintText(const fs::path& file, int pages) {
-  platform::TextSurface surface("MATRIC", platform::FileOutput(file),
-                                platform::TextFormat::File());
+  platform::TextSurface surface("MATRIC", platform::FileOutput(file), platform::TextFormat::File());
   for (int page = 1; page <= pages; ++page) {
     if (page > 1) surface.NewPage();
     bench::DrawStatementPage(surface, page, true);
@@ -68,7 +67,8 @@ void WritePlain(const fs::path& file, int pages) {
 // ReportLab's own processor time for the same pages, as the script measures it (without
 // Python's start-up); negative when the peer could not run.
 double ReportLabSeconds(const fs::path& file, int pages) {
-  const std::string command = "/usr/bin/python3 '" TALBRENO_BENCH_DIR "/print_bench_reportlab.py' " +
+  const std::string command = "/usr/bin/python3 '" TALBRENO_BENCH_DIR
+                              "/print_bench_reportlab.py' " +
                               std::to_string(pages) + " '" + file.string() + "'";
   FILE* pipe = popen(command.c_str(), "r");
   double seconds = -1;
@@ -96,7 +96,8 @@ double PeakMiB(void (*print)(const fs::path&, int), const fs::path& file, int pa
 int main(int argc, char** argv) {
   const int pages = argc > 1 ? std::stoi(argv[1]) : 1000;
   const int memoryPages = argc > 2 ? std::stoi(argv[2]) : 10000;
-  const fs::path folder = fs::temp_directory_path() / ("talbreno-print-bench-" + std::to_string(getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("talbreno-print-bench-" + std::to_string(getpid()));
   fs::create_directories(folder);
 
   // Font discovery happens once per process, before the first page: not part of the pages.
@@ -124,8 +125,8 @@ int main(int argc, char** argv) {
   const double pdfPeak = PeakMiB(PrintPdf, folder / "memory.pdf", memoryPages);
   const double smallPeak = PeakMiB(PrintPdf, folder / "memory-small.pdf", memoryPages / 10);
   const double textPeak = PeakMiB(PrintText, folder / "memory.txt", memoryPages);
-  std::printf("peak memory, PDF      %8.1f MiB at %d pages, %.1f MiB at %d (goal < 40)\n",
-              pdfPeak, memoryPages, smallPeak, memoryPages / 10);
+  std::printf("peak memory, PDF      %8.1f MiB at %d pages, %.1f MiB at %d (goal < 40)\n", pdfPeak,
+              memoryPages, smallPeak, memoryPages / 10);
   std::printf("peak memory, text     %8.1f MiB at %d pages\n", textPeak, memoryPages);
   fs::remove_all(folder);
   return 0;

@@ -9,7 +9,9 @@ constexpr int kColumns = 13;
 constexpr int kRows = 25;
 constexpr float kCm = 567;
 
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string Blanks(int n) {
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 std::vector<std::string> HeaderLines(int page) {
   std::string top = "CONSEIL GENERAL - DIRECTION DE LA SOLIDARITE";
@@ -40,7 +42,8 @@ std::string DetailRow(int page, int row, char separator) {
   std::string text;
   for (int i = 0; i < kColumns; ++i) {
     char cell[16];
-    std::snprintf(cell, sizeof cell, "%c%9d", separator, (page * 7919 + row * 131 + i * 17) % 1000000000);
+    std::snprintf(cell, sizeof cell, "%c%9d", separator,
+                  (page * 7919 + row * 131 + i * 17) % 1000000000);
     text += cell;
   }
   return text + separator;
@@ -94,7 +97,8 @@ void DrawTable(PrintSurface& surface, int page, bool dotMatrix) {
     surface.SetCurrentX(0);
     surface.SetCurrentY(bottom);
   }
-  for (int row = 0; row < kRows; ++row) surface.Print(DetailRow(page, row, separator[0]), LineEnd::End);
+  for (int row = 0; row < kRows; ++row)
+    surface.Print(DetailRow(page, row, separator[0]), LineEnd::End);
   if (!dotMatrix) {
     const float end = surface.CurrentY();
     surface.Line(0, bottom, 0, end);

@@ -55,9 +55,13 @@ void PageSurface::SetFontBold(bool bold) {
   bold_ = bold;
 }
 
-void PageSurface::SetCurrentX(float x) { x_ = Finite(x, "CurrentX"); }
+void PageSurface::SetCurrentX(float x) {
+  x_ = Finite(x, "CurrentX");
+}
 
-void PageSurface::SetCurrentY(float y) { y_ = Finite(y, "CurrentY"); }
+void PageSurface::SetCurrentY(float y) {
+  y_ = Finite(y, "CurrentY");
+}
 
 void PageSurface::SetDrawWidth(std::int16_t dots) {
   if (dots < 1) {
@@ -105,7 +109,8 @@ void PageSurface::SelectFont(cairo_t* context) {
   cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(context), 0, 0, " ", 1, &space, &count,
                                    nullptr, nullptr, nullptr);
   cairo_text_extents_t spaceExtents{};
-  if (count == 1) cairo_scaled_font_glyph_extents(cairo_get_scaled_font(context), space, 1, &spaceExtents);
+  if (count == 1)
+    cairo_scaled_font_glyph_extents(cairo_get_scaled_font(context), space, 1, &spaceExtents);
   spaceGlyph_ = count == 1 ? space[0].index : ~0ul;
   spaceAdvance_ = spaceExtents.x_advance;
   cairo_glyph_free(space);

@@ -17,9 +17,9 @@ namespace talbreno::platform {
 // a document still open drops it.
 class PageSurface : public PrintSurface {
  public:
-  static constexpr float kMargin = 227;           // 0.4 cm
-  static constexpr double kDotsPerInch = 600;     // the unit of DrawWidth
-  static constexpr double kA4Width = 595.2756;    // points, portrait
+  static constexpr float kMargin = 227;         // 0.4 cm
+  static constexpr double kDotsPerInch = 600;   // the unit of DrawWidth
+  static constexpr double kA4Width = 595.2756;  // points, portrait
   static constexpr double kA4Height = 841.8898;
 
   PageSurface(std::string deviceName, std::unique_ptr<PageDevice> device);
