@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/PageSurface.h"
+#include "platform/TextSurface.h"
 #include "tests/support/RecordingSurface.h"
 
 namespace talbreno::testing {
@@ -13,6 +15,10 @@ struct SurfaceMaker {
   const char* name;
   std::function<std::unique_ptr<PrintSurface>()> make;
 };
+
+void PrintTo(const SurfaceMaker& maker, std::ostream* out) {
+  *out << maker.name;
+}
 
 class SurfaceConformance : public ::testing::TestWithParam<SurfaceMaker> {
  protected:
@@ -44,6 +50,20 @@ TEST_P(SurfaceConformance, LineLeavesTheCursorAtItsEndAndPagesStartAtTheOrigin) 
   surface->EndDoc();
 }
 
+TEST_P(SurfaceConformance, BoldAndAccentedTextKeepTheColumns) {
+  surface->SetFontName("Courier New");
+  surface->SetFontSize(10);
+  surface->Print("Total", LineEnd::Stay);
+  const float regular = surface->CurrentX();
+  surface->SetFontBold(true);
+  surface->Print("Total", LineEnd::Stay);
+  EXPECT_NEAR(surface->CurrentX() - regular, regular, 0.5) << "bold is as wide";
+  surface->SetFontBold(false);
+  surface->Print("Agées", LineEnd::Stay);
+  EXPECT_NEAR(surface->CurrentX(), 3 * regular, 0.5) << "an accented letter is one column";
+  surface->EndDoc();
+}
+
 TEST_P(SurfaceConformance, KeepsTheFontAndPageSettings) {
   surface->SetFontName("Courier New");
   surface->SetFontSize(10);
@@ -54,10 +74,28 @@ TEST_P(SurfaceConformance, KeepsTheFontAndPageSettings) {
   EXPECT_EQ(surface->Orientation(), PrintSurface::kLandscape);
 }
 
+// Where the real surfaces write: a file per test, in the test's temporary folder.
+std::filesystem::path OutputFile(const char* extension) {
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : name) c = c == '/' ? '_' : c;
+  return std::filesystem::path(::testing::TempDir()) / ("conformance-" + name + extension);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     AllSurfaces, SurfaceConformance,
-    ::testing::Values(SurfaceMaker{"Recording",
-                                   [] { return std::make_unique<RecordingSurface>("PDF"); }}),
+    ::testing::Values(
+        SurfaceMaker{"Recording", [] { return std::make_unique<RecordingSurface>("PDF"); }},
+        SurfaceMaker{"Page",
+                     [] {
+                       return std::make_unique<platform::PageSurface>(
+                           "PDF", platform::PdfDevice(platform::FileOutput(OutputFile(".pdf"))));
+                     }},
+        SurfaceMaker{"DotMatrix",
+                     [] {
+                       return std::make_unique<platform::TextSurface>(
+                           "MATRIC", platform::FileOutput(OutputFile(".txt")),
+                           platform::TextFormat::File());
+                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordingSurfaceTest, RendersTextIntoCharacterColumns) {

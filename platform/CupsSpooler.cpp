@@ -1,0 +1,96 @@
+#include <cups/cups.h>
+
+#include "platform/PrinterError.h"
+#include "platform/Spooler.h"
+
+namespace talbreno::platform {
+namespace {
+
+// The one place where a libcups failure becomes an Error.
+[[noreturn]] void ThrowCupsError(const std::string& doing) {
+  const char* reason = cupsLastErrorString();
+  throw PrinterError(doing + ": " + (reason != nullptr && *reason ? reason : "CUPS failed"));
+}
+
+std::string DestinationName(const cups_dest_t& dest) {
+  std::string name = dest.name;
+  if (dest.instance != nullptr) name += std::string("/") + dest.instance;
+  return name;
+}
+
+// Frees a destination list whatever way the function leaves.
+struct DestList {
+  int count = 0;
+  cups_dest_t* dests = nullptr;
+  ~DestList() { cupsFreeDests(count, dests); }
+};
+
+struct OptionList {
+  int count = 0;
+  cups_option_t* options = nullptr;
+  ~OptionList() { cupsFreeOptions(count, options); }
+  void Add(const char* name, const char* value) {
+    count = cupsAddOption(name, value, count, &options);
+  }
+};
+
+class Cups : public Spooler {
+ public:
+  explicit Cups(std::string server) : server_(std::move(server)) {
+    if (server_.empty()) server_ = cupsServer();
+  }
+  ~Cups() override { httpClose(http_); }
+
+  std::vector<Destination> Destinations() override {
+    std::vector<Destination> found;
+    if (!Connect()) return found;  // no scheduler: no queues
+    DestList list;
+    list.count = cupsGetDests2(http_, &list.dests);
+    for (int i = 0; i < list.count; ++i) {
+      found.push_back({DestinationName(list.dests[i]), list.dests[i].is_default != 0});
+    }
+    return found;
+  }
+
+  void Submit(const std::string& destination, const std::filesystem::path& file,
+              const std::string& title, bool raw) override {
+    if (!Connect()) ThrowCupsError("cannot reach the print server " + server_);
+    const auto slash = destination.find('/');
+    const std::string queue = destination.substr(0, slash);
+    const std::string instance =
+        slash == std::string::npos ? std::string() : destination.substr(slash + 1);
+    DestList chosen;
+    chosen.dests =
+        cupsGetNamedDest(http_, queue.c_str(), instance.empty() ? nullptr : instance.c_str());
+    if (chosen.dests == nullptr) ThrowCupsError("printer " + destination + " is not available");
+    chosen.count = 1;
+    OptionList options;
+    for (int i = 0; i < chosen.dests->num_options; ++i) {
+      options.Add(chosen.dests->options[i].name, chosen.dests->options[i].value);
+    }
+    if (raw) options.Add("raw", "true");
+    const int job = cupsPrintFile2(http_, queue.c_str(), file.c_str(), title.c_str(), options.count,
+                                   options.options);
+    if (job == 0) ThrowCupsError("printer " + destination + " refused the job");
+  }
+
+ private:
+  bool Connect() {
+    if (http_ == nullptr) {
+      http_ = httpConnect2(server_.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                           5000, nullptr);
+    }
+    return http_ != nullptr;
+  }
+
+  std::string server_;
+  http_t* http_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Spooler> CupsSpooler(const std::string& server) {
+  return std::make_unique<Cups>(server);
+}
+
+}  // namespace talbreno::platform

@@ -1,0 +1,67 @@
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "platform/CairoCheck.h"
+#include "platform/PageDevice.h"
+
+namespace talbreno::platform {
+namespace {
+
+// Keeps one page image in memory; each page is written when it ends.
+class Png : public PageDevice {
+ public:
+  Png(std::filesystem::path base, double dpi) : base_(std::move(base)), scale_(dpi / 72.0) {}
+  ~Png() override { Abandon(); }
+
+  void BeginPage(double width, double height) override {
+    Abandon();
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24,
+                                          static_cast<int>(std::lround(width * scale_)),
+                                          static_cast<int>(std::lround(height * scale_)));
+    context_ = cairo_create(surface_);
+    CheckCairo(cairo_status(context_), "make a page image");
+    cairo_set_source_rgb(context_, 1, 1, 1);
+    cairo_paint(context_);
+    cairo_scale(context_, scale_, scale_);
+  }
+
+  cairo_t* Context() override { return context_; }
+
+  void EndPage() override {
+    char number[32];
+    std::snprintf(number, sizeof number, "-%04d.png", ++pages_);
+    const std::filesystem::path file = base_.string() + number;
+    const std::string work = file.string() + ".part";
+    const cairo_status_t status = cairo_surface_write_to_png(surface_, work.c_str());
+    Abandon();
+    CheckCairo(status, "write the page image " + file.string());
+    std::error_code error;
+    std::filesystem::rename(work, file, error);
+    if (error) CheckCairo(CAIRO_STATUS_WRITE_ERROR, "write the page image " + file.string());
+  }
+
+  void Finish() override { pages_ = 0; }
+
+  void Abandon() noexcept override {
+    cairo_destroy(context_);
+    cairo_surface_destroy(surface_);
+    context_ = nullptr;
+    surface_ = nullptr;
+  }
+
+ private:
+  std::filesystem::path base_;
+  double scale_;
+  int pages_ = 0;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* context_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<PageDevice> PngDevice(std::filesystem::path base, double dpi) {
+  return std::make_unique<Png>(std::move(base), dpi);
+}
+
+}  // namespace talbreno::platform

@@ -1,0 +1,74 @@
+#include "platform/PrinterCollection.h"
+
+#include "control/Text.h"
+#include "platform/PageSurface.h"
+#include "platform/PrinterError.h"
+#include "platform/TextSurface.h"
+
+namespace talbreno::platform {
+
+bool IsDotMatrix(const std::string& deviceName) {
+  return text::UCase(deviceName).find("MATRIC") != std::string::npos;
+}
+
+PrinterCollection::PrinterCollection(Spooler& spooler, PrinterSettings settings)
+    : spooler_(spooler), settings_(std::move(settings)) {
+  bool haveDefault = false;
+  for (const Destination& queue : spooler_.Destinations()) {
+    if (queue.isDefault && !haveDefault) {
+      current_ = entries_.size();
+      haveDefault = true;
+    }
+    entries_.push_back({queue.name, Kind::Queue});
+  }
+  if (!haveDefault) current_ = entries_.size();
+  entries_.push_back({"PDF", Kind::PdfFile});
+  entries_.push_back({"MATRIC", Kind::TextFile});
+}
+
+PrinterCollection::~PrinterCollection() = default;
+
+std::vector<std::string> PrinterCollection::Names() const {
+  std::vector<std::string> names;
+  for (const Entry& entry : entries_) names.push_back(entry.name);
+  return names;
+}
+
+void PrinterCollection::SetCurrent(std::int16_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= entries_.size()) {
+    throw Error(kErrInvalidArgument, "there is no printer " + std::to_string(index) +
+                                         ": the printers are numbered 0 to " +
+                                         std::to_string(entries_.size() - 1));
+  }
+  auto surface = Open(entries_[index]);
+  surface_ = std::move(surface);
+  current_ = static_cast<std::size_t>(index);
+}
+
+PrintSurface& PrinterCollection::Current() {
+  if (!surface_) surface_ = Open(entries_[current_]);
+  return *surface_;
+}
+
+std::unique_ptr<PrintSurface> PrinterCollection::Open(const Entry& entry) const {
+  const bool matrix = IsDotMatrix(entry.name);
+  std::unique_ptr<JobOutput> output;
+  if (entry.kind == Kind::Queue) {
+    output = SpooledOutput(spooler_, entry.name, settings_.jobTitle, matrix);
+  } else {
+    output = FileOutput(matrix ? settings_.textFile : settings_.pdfFile);
+  }
+  if (matrix) {
+    TextFormat format = entry.kind == Kind::Queue ? TextFormat::Printer(settings_.matrixCodePage)
+                                                  : TextFormat::File();
+    return std::make_unique<TextSurface>(entry.name, std::move(output), std::move(format));
+  }
+  return std::make_unique<PageSurface>(entry.name, PdfDevice(std::move(output)));
+}
+
+std::unique_ptr<PrintSurface> PngSurface(const std::string& deviceName,
+                                         const std::filesystem::path& base, double dpi) {
+  return std::make_unique<PageSurface>(deviceName, PngDevice(base, dpi));
+}
+
+}  // namespace talbreno::platform

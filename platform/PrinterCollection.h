@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layout/PrintSurface.h"
+#include "platform/Spooler.h"
+
+namespace talbreno::platform {
+
+// Where the file printers write and what a raw dot-matrix queue is sent.
+struct PrinterSettings {
+  std::filesystem::path pdfFile = "talbreno.pdf";
+  std::filesystem::path textFile = "talbreno.txt";
+  std::string matrixCodePage = "CP850";
+  std::string jobTitle = "Bordereaux";  // the name of spooled jobs
+};
+
+// True for a dot-matrix printer: its name, in any case, contains "MATRIC".
+bool IsDotMatrix(const std::string& deviceName);
+
+// The platform's printers in a stable order: the spooler's queues, then the "PDF" printer
+// writing settings.pdfFile, then the "MATRIC" text printer writing settings.textFile. The
+// current printer is the spooler's default queue, or "PDF" when there is none. Making a
+// printer current opens a fresh surface for it: a dot-matrix printer gets the text surface,
+// every other one the page surface.
+class PrinterCollection {
+ public:
+  PrinterCollection(Spooler& spooler, PrinterSettings settings);
+  ~PrinterCollection();
+
+  std::vector<std::string> Names() const;
+  // Fails with a clear error, keeping the current printer, for an index outside the list.
+  void SetCurrent(std::int16_t index);
+  std::size_t CurrentIndex() const { return current_; }
+  PrintSurface& Current();
+
+ private:
+  enum class Kind { Queue, PdfFile, TextFile };
+  struct Entry {
+    std::string name;
+    Kind kind;
+  };
+  std::unique_ptr<PrintSurface> Open(const Entry& entry) const;
+
+  Spooler& spooler_;
+  PrinterSettings settings_;
+  std::vector<Entry> entries_;
+  std::size_t current_ = 0;
+  std::unique_ptr<PrintSurface> surface_;
+};
+
+// A page surface drawing PNG images base-0001.png... at dpi, for previews and tests.
+std::unique_ptr<PrintSurface> PngSurface(const std::string& deviceName,
+                                         const std::filesystem::path& base, double dpi = 96);
+
+}  // namespace talbreno::platform

@@ -1,0 +1,121 @@
+#include "platform/TextSurface.h"
+
+#include <cmath>
+
+#include "platform/PrinterError.h"
+#include "platform/Utf8.h"
+
+namespace talbreno::platform {
+namespace {
+
+float Finite(float value, const char* what) {
+  if (!std::isfinite(value)) {
+    throw Error(kErrInvalidArgument, std::string(what) + " must be a finite number of twips");
+  }
+  return value;
+}
+
+// The nearest cell to position; before the first cell is the first cell.
+std::size_t Cell(float position, float size) {
+  return position <= 0 ? 0 : static_cast<std::size_t>(std::lround(position / size));
+}
+
+}  // namespace
+
+TextSurface::TextSurface(std::string deviceName, std::unique_ptr<JobOutput> output,
+                         TextFormat format)
+    : deviceName_(std::move(deviceName)), output_(std::move(output)), format_(std::move(format)) {}
+
+TextSurface::~TextSurface() {
+  if (!inDocument_) return;
+  stream_.close();
+  output_->Abandon();
+}
+
+void TextSurface::SetCurrentX(float x) {
+  x_ = Finite(x, "CurrentX");
+}
+
+void TextSurface::SetCurrentY(float y) {
+  y_ = Finite(y, "CurrentY");
+}
+
+void TextSurface::Line(float x1, float y1, float x2, float y2) {
+  for (float value : {x1, y1, x2, y2}) Finite(value, "a line end");
+  Begin();
+  x_ = x2;
+  y_ = y2;
+}
+
+void TextSurface::Print(const std::string& text, LineEnd end) {
+  const std::u32string codes = DecodeUtf8(text);
+  if (format_.codePage) format_.codePage->CheckAll(codes);
+  const std::size_t row = Cell(y_, kLineHeight);
+  const std::size_t column = Cell(x_, kCellWidth);
+  if (row >= kMaxLines || column + codes.size() > kMaxColumns) {
+    throw PrinterError("text at line " + std::to_string(row + 1) + ", column " +
+                       std::to_string(column + 1) + " lies beyond the " +
+                       std::to_string(kMaxLines) + " lines and " + std::to_string(kMaxColumns) +
+                       " columns of a page of " + deviceName_);
+  }
+  Begin();
+  if (lines_.size() <= row) lines_.resize(row + 1);
+  std::u32string& line = lines_[row];
+  if (line.size() < column + codes.size()) line.resize(column + codes.size(), U' ');
+  line.replace(column, codes.size(), codes);
+  x_ += kCellWidth * static_cast<float>(codes.size());
+  if (end == LineEnd::End) {
+    x_ = 0;
+    y_ += kLineHeight;
+  }
+}
+
+void TextSurface::NewPage() {
+  Begin();
+  WritePage();
+  x_ = 0;
+  y_ = 0;
+}
+
+void TextSurface::EndDoc() {
+  if (!inDocument_) return;  // nothing printed: no document, no job
+  WritePage();
+  if (format_.ejectLastPage) Write(U"\f");
+  stream_.close();
+  inDocument_ = false;
+  if (!stream_) {
+    output_->Abandon();
+    throw PrinterError("cannot write the pages of " + deviceName_);
+  }
+  output_->Deliver();
+}
+
+void TextSurface::Begin() {
+  if (inDocument_) return;
+  const std::filesystem::path file = output_->Begin();
+  stream_.clear();
+  stream_.open(file, std::ios::binary | std::ios::trunc);
+  if (!stream_) {
+    output_->Abandon();
+    throw PrinterError("cannot write " + file.string() + " for " + deviceName_);
+  }
+  inDocument_ = true;
+  pagesWritten_ = 0;
+  lines_.clear();
+}
+
+void TextSurface::WritePage() {
+  if (pagesWritten_++ > 0) Write(U"\f");
+  for (const std::u32string& line : lines_) {
+    Write(line);
+    stream_ << format_.newline;
+  }
+  lines_.clear();
+  if (!stream_) throw PrinterError("cannot write the pages of " + deviceName_);
+}
+
+void TextSurface::Write(const std::u32string& codes) {
+  stream_ << (format_.codePage ? format_.codePage->Encode(codes) : EncodeUtf8(codes));
+}
+
+}  // namespace talbreno::platform

@@ -1,0 +1,179 @@
+#include "platform/PageSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/PrinterCollection.h"
+#include "platform/PrinterError.h"
+#include "tests/platform/Scratch.h"
+
+namespace talbreno::testing {
+namespace {
+
+using platform::FileOutput;
+using platform::PageSurface;
+using platform::PdfDevice;
+
+PageSurface PdfSurface(const std::filesystem::path& file) {
+  return PageSurface("PDF", PdfDevice(FileOutput(file)));
+}
+
+// The left edge, in points, of every word pdftotext finds, keyed by the word.
+std::multimap<std::string, double> WordPositions(const std::filesystem::path& pdf) {
+  const std::string html = RunTool("pdftotext -bbox '" + pdf.string() + "' - 2>&1");
+  static const std::regex word(R"re(<word xMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+  std::multimap<std::string, double> positions;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator();
+       ++it) {
+    positions.emplace((*it)[2].str(), std::stod((*it)[1].str()));
+  }
+  return positions;
+}
+
+class PdfSurfaceTest : public ::testing::Test {
+ protected:
+  // Two landscape pages in Courier New 10: a bold title, a 132-column line, a rule.
+  void PrintTwoPages() {
+    PageSurface surface = PdfSurface(pdf);
+    surface.SetOrientation(PageSurface::kLandscape);
+    surface.SetFontName("Courier New");
+    surface.SetFontSize(10);
+    surface.Print("Total", LineEnd::Stay);
+    charWidth = surface.CurrentX() / 5 / 20;
+    surface.Print(" ", LineEnd::End);
+    surface.SetFontBold(true);
+    surface.Print(std::string(49, ' ') + "Département", LineEnd::End);
+    surface.SetFontBold(false);
+    surface.Print(std::string(120, ' ') + "Page : 1" + std::string(3, ' ') + "end", LineEnd::End);
+    surface.SetDrawWidth(3);
+    surface.Line(0, surface.CurrentY(), 16443, surface.CurrentY());
+    surface.NewPage();
+    surface.Print(" N° Matricule", LineEnd::End);
+    EXPECT_FALSE(std::filesystem::exists(pdf)) << "the file appears only once complete";
+    surface.EndDoc();
+  }
+
+  Scratch scratch;
+  std::filesystem::path pdf = scratch / "run.pdf";
+  double charWidth = 0;  // points
+};
+
+TEST_F(PdfSurfaceTest, WritesLandscapeA4PagesWithTheFontEmbedded) {
+  PrintTwoPages();
+  const std::string info = RunTool("pdfinfo '" + pdf.string() + "'");
+  EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+  EXPECT_NE(info.find("841.89 x 595.276 pts (A4)"), std::string::npos) << info;
+  const std::string fonts = RunTool("pdffonts '" + pdf.string() + "'");
+  EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(LiberationMono\s.*\byes\b)"))) << fonts;
+  EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(LiberationMono-Bold\s.*\byes\b)"))) << fonts;
+}
+
+TEST_F(PdfSurfaceTest, PlacesWordsInTheirColumnsWithAccentsIntact) {
+  PrintTwoPages();
+  EXPECT_NEAR(charWidth, 6.0, 0.01) << "Courier New 10 is 6 points a character";
+  const double left = PageSurface::kMargin / 20.0;
+  const auto words = WordPositions(pdf);
+  const std::map<std::string, int> columns = {{"Total", 0}, {"Département", 49}, {"Page", 120},
+                                              {"end", 131}, {"N°", 1},           {"Matricule", 4}};
+  for (const auto& [text, column] : columns) {
+    ASSERT_EQ(words.count(text), 1u) << text;
+    EXPECT_NEAR(words.find(text)->second, left + column * charWidth, 0.1) << text;
+  }
+}
+
+TEST(PageSurfaceTest, LineHeightIsTheFontsAscentPlusDescent) {
+  Scratch scratch;
+  PageSurface surface = PdfSurface(scratch / "a.pdf");
+  surface.Print(" ", LineEnd::End);
+  // Liberation Mono: ascent 1705 and descent 615 of 2048 units, at 10 points.
+  EXPECT_NEAR(surface.CurrentY(), (1705.0 + 615.0) / 2048 * 200, 0.5);
+}
+
+TEST(PageSurfaceTest, DropsAnUnfinishedDocumentAndWritesNothingForAnEmptyOne) {
+  Scratch scratch;
+  {
+    PageSurface surface = PdfSurface(scratch / "dropped.pdf");
+    surface.Print("half a run", LineEnd::End);
+  }
+  PageSurface empty = PdfSurface(scratch / "empty.pdf");
+  empty.EndDoc();
+  EXPECT_TRUE(std::filesystem::is_empty(scratch.Folder()));
+}
+
+TEST(PageSurfaceTest, RefusesBadInputWithoutSpoilingTheDocument) {
+  Scratch scratch;
+  PageSurface surface = PdfSurface(scratch / "a.pdf");
+  const auto number = [](auto&& call) {
+    try {
+      call();
+    } catch (const Error& error) {
+      return error.Number();
+    }
+    return 0u;
+  };
+  EXPECT_EQ(number([&] { surface.Print("bad \xC3(", LineEnd::End); }), kErrInvalidArgument);
+  EXPECT_EQ(number([&] { surface.SetDrawWidth(0); }), kErrInvalidArgument);
+  EXPECT_EQ(number([&] { surface.SetOrientation(3); }), kErrInvalidArgument);
+  EXPECT_EQ(number([&] { surface.SetFontSize(-1); }), kErrInvalidArgument);
+  surface.Print("still fine", LineEnd::End);
+  surface.EndDoc();
+  EXPECT_NE(RunTool("pdftotext '" + (scratch / "a.pdf").string() + "' -").find("still fine"),
+            std::string::npos);
+}
+
+TEST(PageSurfaceTest, FailsClearlyWhenTheFileCannotBeWritten) {
+  PageSurface surface = PdfSurface("/nonexistent-folder/run.pdf");
+  try {
+    surface.Print("x", LineEnd::End);
+    FAIL() << "printing into a missing folder succeeded";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.Number(), platform::kErrPrinter);
+    EXPECT_NE(std::string(error.what()).find("/nonexistent-folder/run.pdf"), std::string::npos)
+        << error.what();
+  }
+}
+
+TEST(PageSurfaceTest, WarnsOnceWhenTheFontIsNotFixedPitch) {
+  Scratch scratch;
+  PageSurface surface = PdfSurface(scratch / "a.pdf");
+  ::testing::internal::CaptureStderr();
+  surface.SetFontName("Liberation Sans");
+  surface.Print("proportional", LineEnd::End);
+  surface.SetFontBold(true);
+  surface.Print("again", LineEnd::End);
+  surface.SetFontName("Courier New");
+  surface.Print("fixed", LineEnd::End);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said,
+            "talbreno: font \"Liberation Sans\" resolves to \"Liberation Sans\", which is not "
+            "fixed-pitch: text columns will not line up\n");
+}
+
+TEST(PageSurfaceTest, DrawsPngPagesOfTheSameLayout) {
+  Scratch scratch;
+  auto surface = platform::PngSurface("Preview", scratch / "page", 72);
+  surface->SetOrientation(PrintSurface::kLandscape);
+  surface->Print("one", LineEnd::End);
+  surface->NewPage();
+  surface->SetDrawWidth(3);
+  surface->Line(0, 0, 16443, 0);
+  surface->EndDoc();
+  for (const char* name : {"page-0001.png", "page-0002.png"}) {
+    const std::string png = ReadAll(scratch / name);
+    ASSERT_GE(png.size(), 24u) << name;
+    const auto number = [&](std::size_t at) {
+      unsigned value = 0;
+      for (std::size_t i = at; i < at + 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(png[i]);
+      return value;
+    };
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(number(16), 842u) << "width at 72 dpi";
+    EXPECT_EQ(number(20), 595u) << "height";
+  }
+  EXPECT_FALSE(std::filesystem::exists(scratch / "page-0003.png"));
+}
+
+}  // namespace
+}  // namespace talbreno::testing
