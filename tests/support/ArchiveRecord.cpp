@@ -1,5 +1,7 @@
 #include "tests/support/ArchiveRecord.h"
 
+#include <algorithm>
+
 namespace talbreno::testing {
 
 std::string ArchiveText(const Rows& rows) {
@@ -84,10 +86,14 @@ Rows ClosingSection::AllRows() const {
 
 namespace {
 
-// "<prefix>NN" for columns 1 to 15, six characters each for a two-character prefix.
+// "<prefix>NN" for columns 1 to 15, filled with blanks to eight characters.
 Row ColumnCells(const std::string& prefix) {
   Row cells;
-  for (int i = 1; i <= 15; ++i) cells.push_back(prefix + (i < 10 ? "0" : "") + std::to_string(i));
+  for (int i = 1; i <= 15; ++i) {
+    std::string cell = prefix + (i < 10 ? "0" : "") + std::to_string(i);
+    cell.resize(std::max<std::size_t>(cell.size(), 8), ' ');
+    cells.push_back(cell);
+  }
   return cells;
 }
 
@@ -95,11 +101,11 @@ Row ColumnCells(const std::string& prefix) {
 
 Statement FullStatement(int detailRows, const ClosingSection& closing) {
   Statement statement;
-  statement.headings = ColumnCells("Col ");
+  statement.headings = ColumnCells("Column");
   statement.subheadings = ColumnCells("sub ");
   for (int k = 1; k <= detailRows; ++k) {
     Row row = ColumnCells("d" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "c");
-    if (k == detailRows) row[1] = "Total ";
+    if (k == detailRows) row[1] = "Total   ";
     statement.detail.push_back(row);
   }
   statement.tail = closing.AllRows();

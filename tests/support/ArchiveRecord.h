@@ -73,9 +73,9 @@ struct ClosingSection {
   long FirstSignatureOffset() const { return SentenceOffset() + (notAmount ? 3 : 5); }
 };
 
-// A statement laid out as the archive generation writes it: fifteen columns "Col 01" to
-// "Col 15", detail rows of fifteen six-character cells with a subtotal row last, and the
-// closing section given.
+// A statement laid out as the archive generation writes it: fifteen columns "Column01" to
+// "Column15", detail rows of fifteen eight-character cells ("d01c01  ") with a subtotal row
+// last, and the closing section given.
 Statement FullStatement(int detailRows, const ClosingSection& closing);
 
 }  // namespace talbreno::testing
