@@ -64,7 +64,7 @@ void Ctr_Talbreno::Fin_Page_Bordereau() {
   W_Rang += 2;
 
   layout::PrintSignatures(printer, record, W_Rang);
-  // S2 to S4 count as three lines, however many of them were printed.
+  // S2, S3 and S4 count four lines together, however many of them were printed.
   Variables::W_NbLignes += 4;
   Fin_Page();
 }
