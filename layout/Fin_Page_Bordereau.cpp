@@ -1,8 +1,72 @@
+#include <string>
+
 #include "control/Ctr_Talbreno.h"
+#include "control/Variables.h"
+#include "layout/AmountFigures.h"
+#include "layout/Closing.h"
+#include "layout/Layout.h"
 
 namespace talbreno {
+namespace {
 
-// Not built yet: the run reaches this step and goes on.
-void Ctr_Talbreno::Fin_Page_Bordereau() {}
+// The closing sentence, the words and the signatures need this many lines together; with
+// fewer left they go to a new page rather than split from one another.
+constexpr int kClosingLines = 7;
+
+// The amount row loses its thousands dots in the record in memory (the database keeps the
+// row as stored) and goes to the words in "###0.00" form.
+std::string AmountText(DynamicArray& record, long row) {
+  const std::string figures = layout::WithoutThousandsDots(record.Value(row));
+  record.SetValue(row, figures);
+  return layout::AmountFigures(figures);
+}
+
+}  // namespace
+
+// Ends a statement below its table on the last page: the total lines when the statement
+// carries its final total, the closing sentence, the grand total in French words, the
+// signature lines and, last, the sign-off block. Everything printed comes from the closing
+// section of the archive record; W_Rang ends on its last row.
+void Ctr_Talbreno::Fin_Page_Bordereau() {
+  PrintSurface& printer = platform_.Printer();
+  DynamicArray& record = layout::ArchiveRecord();
+  if (W_TotalFin) {
+    layout::PrintTotalLines(printer, record, W_Rang);
+  } else {
+    layout::SkipTotalLines(record, W_Rang);
+  }
+
+  printer.Print(" ", LineEnd::End);
+  if (Variables::W_NbLignes + kClosingLines > W_MaxLignes) {
+    // The page header moves the cursor through the heading block; the closing waits.
+    const Int16 row = W_Rang;
+    printer.NewPage();
+    Imprime_Entete_Bordereau_Fact();
+    W_Rang = row;
+  }
+  printer.SetCurrentX(0);
+  printer.Print(record.Value(W_Rang), LineEnd::End);
+  Variables::W_NbLignes += 1;
+  W_Rang += 1;
+  printer.Print(" ", LineEnd::End);
+
+  if (record.Value(W_Rang) == "#7") {
+    W_Rang += 1;
+    printer.Print(record.Value(W_Rang), LineEnd::End);
+    Variables::W_NbLignes += 1;
+    W_Rang += 1;
+    std::string amount = AmountText(record, W_Rang);
+    Recherche_SommeLettre(amount);
+    printer.Print(Variables::W_SommeLettre, LineEnd::End);
+    printer.Print(" ", LineEnd::End);
+    Variables::W_NbLignes += 2;
+  }
+  W_Rang += 2;
+
+  layout::PrintSignatures(printer, record, W_Rang);
+  // S2, S3 and S4 count four lines together, however many of them were printed.
+  Variables::W_NbLignes += 4;
+  Fin_Page();
+}
 
 }  // namespace talbreno

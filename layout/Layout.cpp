@@ -6,8 +6,10 @@
 
 namespace talbreno::layout {
 
-bool IsDotMatrix(const PrintSurface& printer) {
-  return text::InStr(text::UCase(printer.DeviceName()), "MATRIC") > 0;
+bool IsDotMatrix(const PrintSurface& printer) { return IsDotMatrixName(printer.DeviceName()); }
+
+bool IsDotMatrixName(std::string_view deviceName) {
+  return text::InStr(text::UCase(deviceName), "MATRIC") > 0;
 }
 
 void BoldOnPagePrinter(PrintSurface& printer) {

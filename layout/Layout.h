@@ -13,6 +13,8 @@ namespace talbreno::layout {
 // and weight, separates columns with ":" and draws its rules with "-". Asked afresh each time,
 // as the current printer is the only place that knows.
 bool IsDotMatrix(const PrintSurface& printer);
+// The same test on a printer's name, for whoever picks the printer's surface.
+bool IsDotMatrixName(std::string_view deviceName);
 
 // Bold is for page printers only; a dot-matrix printer prints every row in one weight.
 void BoldOnPagePrinter(PrintSurface& printer);

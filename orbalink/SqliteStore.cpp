@@ -90,23 +90,6 @@ class SqliteStore : public Store {
     }
   }
 
-  std::shared_ptr<DynamicArray> Selected(const std::string& query) {
-    const DynamicArray request(query);
-    const std::vector<long> wanted = WantedAttributes(request.Value(3));
-    const Sentence sentence = ParseSentence(
-        request.Value(1), [this](const std::string& file, const std::string& name,
-                                 std::size_t position) { return Resolve(file, name, position); });
-    const std::string named = request.Value(2);
-    if (!named.empty() && named != sentence.file) {
-      throw DbError(
-          talbreno::kErrBadSentence,
-          "the query names the file " + named + " but its sentence selects from " + sentence.file);
-    }
-    const std::int64_t file = FileId(sentence.file);
-    Selection selection(*connection_, file, Indexes(*connection_).IndexedAttributes(file));
-    return std::make_shared<DynamicArray>(selection.Run(sentence, wanted));
-  }
-
   std::shared_ptr<DynamicArray> Execute(const std::string& request, const std::string&,
                                         std::int32_t& status) override {
     try {
@@ -116,21 +99,6 @@ class SqliteStore : public Store {
       status = static_cast<std::int32_t>(failure.Number());
       throw;
     }
-  }
-
-  std::shared_ptr<DynamicArray> Answer(const std::string& request) {
-    auto answer = std::make_shared<DynamicArray>();
-    if (request == kDateFormatRequest) {
-      dateFormat_ = DateFormat::kDayMonthYear;
-    } else if (const DynamicArray parts(request); parts.Value(1) == kProgramRequest) {
-      RunProgram(parts.Value(2), *answer);
-    } else {
-      throw DbError(talbreno::kErrNotSupported,
-                    "unknown request \"" + parts.Value(1) +
-                        "\": expected DATE.FORMAT or P followed by a command line");
-    }
-    answer->SetValue(1, "0");
-    return answer;
   }
 
   void CreateFile(const std::string& name) override {
@@ -180,6 +148,38 @@ class SqliteStore : public Store {
   DateFormat SessionDateFormat() const override { return dateFormat_; }
 
  private:
+  std::shared_ptr<DynamicArray> Selected(const std::string& query) {
+    const DynamicArray request(query);
+    const std::vector<long> wanted = WantedAttributes(request.Value(3));
+    const Sentence sentence = ParseSentence(
+        request.Value(1), [this](const std::string& file, const std::string& name,
+                                 std::size_t position) { return Resolve(file, name, position); });
+    const std::string named = request.Value(2);
+    if (!named.empty() && named != sentence.file) {
+      throw DbError(
+          talbreno::kErrBadSentence,
+          "the query names the file " + named + " but its sentence selects from " + sentence.file);
+    }
+    const std::int64_t file = FileId(sentence.file);
+    Selection selection(*connection_, file, Indexes(*connection_).IndexedAttributes(file));
+    return std::make_shared<DynamicArray>(selection.Run(sentence, wanted));
+  }
+
+  std::shared_ptr<DynamicArray> Answer(const std::string& request) {
+    auto answer = std::make_shared<DynamicArray>();
+    if (request == kDateFormatRequest) {
+      dateFormat_ = DateFormat::kDayMonthYear;
+    } else if (const DynamicArray parts(request); parts.Value(1) == kProgramRequest) {
+      RunProgram(parts.Value(2), *answer);
+    } else {
+      throw DbError(talbreno::kErrNotSupported,
+                    "unknown request \"" + parts.Value(1) +
+                        "\": expected DATE.FORMAT or P followed by a command line");
+    }
+    answer->SetValue(1, "0");
+    return answer;
+  }
+
   std::int64_t FileId(const std::string& name) {
     auto& find = connection_->Prepared("SELECT id FROM files WHERE name = ?1");
     find.Bind(1, name);

@@ -51,8 +51,7 @@ CodePage::CodePage(const std::string& name) : name_(name) {
 void CodePage::CheckAll(const std::u32string& codes) const {
   for (char32_t code : codes) {
     if (!Has(code)) {
-      throw PrinterError("the character " + Describe(code) + " has no place in code page " +
-                         name_);
+      throw PrinterError("the character " + Describe(code) + " has no place in code page " + name_);
     }
   }
 }

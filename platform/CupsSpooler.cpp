@@ -69,8 +69,8 @@ class Cups : public Spooler {
       options.Add(chosen.dests->options[i].name, chosen.dests->options[i].value);
     }
     if (raw) options.Add("raw", "true");
-    const int job = cupsPrintFile2(http_, queue.c_str(), file.c_str(), title.c_str(),
-                                   options.count, options.options);
+    const int job = cupsPrintFile2(http_, queue.c_str(), file.c_str(), title.c_str(), options.count,
+                                   options.options);
     if (job == 0) ThrowCupsError("printer " + destination + " refused the job");
   }
 

@@ -44,7 +44,9 @@ class FileJob : public JobOutput {
 class SpooledJob : public JobOutput {
  public:
   SpooledJob(Spooler& spooler, std::string destination, std::string title, bool raw)
-      : spooler_(spooler), destination_(std::move(destination)), title_(std::move(title)),
+      : spooler_(spooler),
+        destination_(std::move(destination)),
+        title_(std::move(title)),
         raw_(raw) {}
   ~SpooledJob() override { Abandon(); }
 

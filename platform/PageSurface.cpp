@@ -55,9 +55,13 @@ void PageSurface::SetFontBold(bool bold) {
   bold_ = bold;
 }
 
-void PageSurface::SetCurrentX(float x) { x_ = Finite(x, "CurrentX"); }
+void PageSurface::SetCurrentX(float x) {
+  x_ = Finite(x, "CurrentX");
+}
 
-void PageSurface::SetCurrentY(float y) { y_ = Finite(y, "CurrentY"); }
+void PageSurface::SetCurrentY(float y) {
+  y_ = Finite(y, "CurrentY");
+}
 
 void PageSurface::SetDrawWidth(std::int16_t dots) {
   if (dots < 1) {
@@ -77,6 +81,7 @@ cairo_t* PageSurface::Page() {
     cairo_translate(context, kMargin / kTwipsPerPoint, kMargin / kTwipsPerPoint);
     cairo_scale(context, 1 / kTwipsPerPoint, 1 / kTwipsPerPoint);
     cairo_set_source_rgb(context, 0, 0, 0);
+    cairo_set_line_cap(context, CAIRO_LINE_CAP_SQUARE);
     fontChanged_ = true;
   }
   cairo_t* context = device_->Context();
@@ -99,18 +104,25 @@ void PageSurface::SelectFont(cairo_t* context) {
   CheckCairo(cairo_status(context), "select the font \"" + fontName_ + "\"");
   ascent_ = extents.ascent;
   lineHeight_ = extents.ascent + extents.descent;
+  cairo_glyph_t* space = nullptr;
+  int count = 0;
+  cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(context), 0, 0, " ", 1, &space, &count,
+                                   nullptr, nullptr, nullptr);
+  cairo_text_extents_t spaceExtents{};
+  if (count == 1)
+    cairo_scaled_font_glyph_extents(cairo_get_scaled_font(context), space, 1, &spaceExtents);
+  spaceGlyph_ = count == 1 ? space[0].index : ~0ul;
+  spaceAdvance_ = spaceExtents.x_advance;
+  cairo_glyph_free(space);
   fontChanged_ = false;
 }
 
 void PageSurface::Line(float x1, float y1, float x2, float y2) {
   for (float value : {x1, y1, x2, y2}) Finite(value, "a line end");
-  cairo_t* context = Page();
-  cairo_set_line_width(context, drawWidth_ * 1440 / kDotsPerInch);
-  cairo_set_line_cap(context, CAIRO_LINE_CAP_SQUARE);
-  cairo_move_to(context, x1, y1);
-  cairo_line_to(context, x2, y2);
-  cairo_stroke(context);
-  CheckCairo(cairo_status(context), "draw a line on " + deviceName_);
+  Page();
+  const double width = drawWidth_ * 1440 / kDotsPerInch;
+  if (rules_.empty() || rules_.back().width != width) rules_.push_back({width, {}});
+  rules_.back().ends.insert(rules_.back().ends.end(), {x1, y1, x2, y2});
   x_ = x2;
   y_ = y2;
 }
@@ -125,29 +137,68 @@ void PageSurface::Print(const std::string& text, LineEnd end) {
   }
 }
 
+// Blanks at either end of a text draw nothing, so their glyphs are left out of the page (the
+// layout indents with long runs of blanks); each text then starts exactly at its cursor.
+// Text made of blanks only just moves the cursor.
 double PageSurface::ShowText(cairo_t* context, const std::string& text) {
-  cairo_text_extents_t extents;
-  cairo_text_extents(context, text.c_str(), &extents);
-  cairo_move_to(context, x_, y_ + ascent_);
-  cairo_show_text(context, text.c_str());
-  CheckCairo(cairo_status(context), "print on " + deviceName_);
-  return x_ + extents.x_advance;
+  if (text.find_first_not_of(' ') == std::string::npos) {
+    return x_ + spaceAdvance_ * static_cast<double>(text.size());
+  }
+  cairo_scaled_font_t* font = cairo_get_scaled_font(context);
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  CheckCairo(cairo_scaled_font_text_to_glyphs(font, x_, y_ + ascent_, text.c_str(),
+                                              static_cast<int>(text.size()), &glyphs, &count,
+                                              nullptr, nullptr, nullptr),
+             "set text in the font \"" + fontName_ + "\"");
+  cairo_text_extents_t last;
+  cairo_scaled_font_glyph_extents(font, &glyphs[count - 1], 1, &last);
+  const double end = glyphs[count - 1].x + last.x_advance;
+  cairo_font_face_t* face = cairo_get_font_face(context);
+  const double size = fontSize_ * kTwipsPerPoint;
+  if (text_.empty() || text_.back().face != face || text_.back().size != size) {
+    text_.push_back({face, size, {}});
+  }
+  int first = 0, stop = count;
+  while (first < stop && glyphs[first].index == spaceGlyph_) ++first;
+  while (stop > first && glyphs[stop - 1].index == spaceGlyph_) --stop;
+  text_.back().glyphs.insert(text_.back().glyphs.end(), glyphs + first, glyphs + stop);
+  cairo_glyph_free(glyphs);
+  return end;
+}
+
+void PageSurface::FinishPage() {
+  cairo_t* context = device_->Context();
+  for (const Rules& rules : rules_) {
+    cairo_set_line_width(context, rules.width);
+    for (std::size_t i = 0; i + 3 < rules.ends.size(); i += 4) {
+      cairo_move_to(context, rules.ends[i], rules.ends[i + 1]);
+      cairo_line_to(context, rules.ends[i + 2], rules.ends[i + 3]);
+    }
+    cairo_stroke(context);
+  }
+  for (const TextRun& run : text_) {
+    cairo_set_font_face(context, run.face);
+    cairo_set_font_size(context, run.size);
+    cairo_show_glyphs(context, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+  }
+  rules_.clear();
+  text_.clear();
+  onPage_ = false;
+  CheckCairo(cairo_status(context), "draw a page on " + deviceName_);
+  device_->EndPage();
 }
 
 void PageSurface::NewPage() {
   Page();
-  device_->EndPage();
-  onPage_ = false;
+  FinishPage();
   x_ = 0;
   y_ = 0;
 }
 
 void PageSurface::EndDoc() {
   if (!inDocument_) return;  // nothing printed: no document, no job
-  if (onPage_) {
-    device_->EndPage();
-    onPage_ = false;
-  }
+  if (onPage_) FinishPage();
   inDocument_ = false;
   device_->Finish();
 }

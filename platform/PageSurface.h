@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "layout/PrintSurface.h"
 #include "platform/FontBook.h"
@@ -16,9 +17,9 @@ namespace talbreno::platform {
 // a document still open drops it.
 class PageSurface : public PrintSurface {
  public:
-  static constexpr float kMargin = 227;           // 0.4 cm
-  static constexpr double kDotsPerInch = 600;     // the unit of DrawWidth
-  static constexpr double kA4Width = 595.2756;    // points, portrait
+  static constexpr float kMargin = 227;         // 0.4 cm
+  static constexpr double kDotsPerInch = 600;   // the unit of DrawWidth
+  static constexpr double kA4Width = 595.2756;  // points, portrait
   static constexpr double kA4Height = 841.8898;
 
   PageSurface(std::string deviceName, std::unique_ptr<PageDevice> device);
@@ -49,8 +50,25 @@ class PageSurface : public PrintSurface {
   // top-left corner of the printable area, with the current font selected.
   cairo_t* Page();
   void SelectFont(cairo_t* context);
-  // Draws text at the cursor; returns the X where it ends.
+  // Sets text at the cursor; returns the X where it ends.
   double ShowText(cairo_t* context, const std::string& text);
+  // Draws what the page has gathered and ends it.
+  void FinishPage();
+
+  // A page's text and rules are gathered and drawn together when the page ends: one text
+  // run per font and one path per line width make a page a few drawing operations instead
+  // of hundreds (black on white, so the order of drawing does not show).
+  struct TextRun {
+    cairo_font_face_t* face;
+    double size;
+    std::vector<cairo_glyph_t> glyphs;
+  };
+  struct Rules {
+    double width;
+    std::vector<double> ends;  // x1, y1, x2, y2, ...
+  };
+  std::vector<TextRun> text_;
+  std::vector<Rules> rules_;
 
   std::string deviceName_;
   std::unique_ptr<PageDevice> device_;
@@ -61,6 +79,8 @@ class PageSurface : public PrintSurface {
   bool bold_ = false;
   bool fontChanged_ = true;
   double ascent_ = 0, lineHeight_ = 0;  // of the selected font, in twips
+  unsigned long spaceGlyph_ = 0;        // the blank of the selected font
+  double spaceAdvance_ = 0;
   float x_ = 0, y_ = 0;
   std::int16_t drawWidth_ = 1;
   bool inDocument_ = false;

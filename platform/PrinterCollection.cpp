@@ -1,5 +1,7 @@
 #include "platform/PrinterCollection.h"
 
+#include "layout/Layout.h"
+
 #include "control/Text.h"
 #include "platform/PageSurface.h"
 #include "platform/PrinterError.h"
@@ -7,9 +9,7 @@
 
 namespace talbreno::platform {
 
-bool IsDotMatrix(const std::string& deviceName) {
-  return text::UCase(deviceName).find("MATRIC") != std::string::npos;
-}
+bool IsDotMatrix(const std::string& deviceName) { return layout::IsDotMatrixName(deviceName); }
 
 PrinterCollection::PrinterCollection(Spooler& spooler, PrinterSettings settings)
     : spooler_(spooler), settings_(std::move(settings)) {

@@ -11,6 +11,8 @@ namespace talbreno::platform {
 inline constexpr std::uint32_t kErrPrinter = 482;
 
 // A printer failure with its message, for the backends that have no status of their own.
-inline Error PrinterError(const std::string& message) { return Error(kErrPrinter, message); }
+inline Error PrinterError(const std::string& message) {
+  return Error(kErrPrinter, message);
+}
 
 }  // namespace talbreno::platform

@@ -19,8 +19,7 @@ std::string SystemUserName() {
       found->pw_name != nullptr && *found->pw_name != '\0') {
     return found->pw_name;
   }
-  throw Error(kErrUnexpected,
-              "the system has no login name for user id " + std::to_string(uid));
+  throw Error(kErrUnexpected, "the system has no login name for user id " + std::to_string(uid));
 }
 
 }  // namespace talbreno::platform

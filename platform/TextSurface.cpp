@@ -32,9 +32,13 @@ TextSurface::~TextSurface() {
   output_->Abandon();
 }
 
-void TextSurface::SetCurrentX(float x) { x_ = Finite(x, "CurrentX"); }
+void TextSurface::SetCurrentX(float x) {
+  x_ = Finite(x, "CurrentX");
+}
 
-void TextSurface::SetCurrentY(float y) { y_ = Finite(y, "CurrentY"); }
+void TextSurface::SetCurrentY(float y) {
+  y_ = Finite(y, "CurrentY");
+}
 
 void TextSurface::Line(float x1, float y1, float x2, float y2) {
   for (float value : {x1, y1, x2, y2}) Finite(value, "a line end");

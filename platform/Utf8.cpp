@@ -35,8 +35,7 @@ std::u32string DecodeUtf8(const std::string& text) {
     const std::size_t at = i;
     const auto code = Next(text, i);
     if (!code) {
-      throw Error(kErrInvalidArgument,
-                  "text is not valid UTF-8 at byte " + std::to_string(at));
+      throw Error(kErrInvalidArgument, "text is not valid UTF-8 at byte " + std::to_string(at));
     }
     codes.push_back(*code);
   }
@@ -54,7 +53,8 @@ std::string EncodeUtf8(const std::u32string& codes) {
     const int length = code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
     static constexpr unsigned char kLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
     text += static_cast<char>(kLead[length] | (code >> (6 * (length - 1))));
-    for (int k = length - 2; k >= 0; --k) text += static_cast<char>(0x80 | ((code >> (6 * k)) & 0x3F));
+    for (int k = length - 2; k >= 0; --k)
+      text += static_cast<char>(0x80 | ((code >> (6 * k)) & 0x3F));
   }
   return text;
 }

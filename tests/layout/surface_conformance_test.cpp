@@ -16,6 +16,10 @@ struct SurfaceMaker {
   std::function<std::unique_ptr<PrintSurface>()> make;
 };
 
+void PrintTo(const SurfaceMaker& maker, std::ostream* out) {
+  *out << maker.name;
+}
+
 class SurfaceConformance : public ::testing::TestWithParam<SurfaceMaker> {
  protected:
   std::unique_ptr<PrintSurface> surface = GetParam().make();

@@ -48,7 +48,8 @@ inline std::string RunTool(const std::string& command) {
   std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
   std::string output;
   std::array<char, 4096> buffer;
-  while (pipe && fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) output += buffer.data();
+  while (pipe && fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr)
+    output += buffer.data();
   return output;
 }
 

@@ -50,15 +50,14 @@ class CupsTest : public ::testing::Test {
 
 TEST_F(CupsTest, ListsTheSchedulersQueuesBeforeTheFilePrinters) {
   platform::PrinterCollection printers(*cups, {});
-  EXPECT_EQ(printers.Names(),
-            (std::vector<std::string>{"MATRIC_RAW", "Page", "PDF", "MATRIC"}));
+  EXPECT_EQ(printers.Names(), (std::vector<std::string>{"MATRIC_RAW", "Page", "PDF", "MATRIC"}));
   EXPECT_EQ(printers.Current().DeviceName(), "Page") << "the scheduler's default";
 }
 
 TEST_F(CupsTest, APageJobReachesThePrinter) {
   Scratch scratch;
-  platform::PrinterCollection printers(*cups, {scratch / "a.pdf", scratch / "a.txt", "CP850",
-                                               "page-job"});
+  platform::PrinterCollection printers(*cups,
+                                       {scratch / "a.pdf", scratch / "a.txt", "CP850", "page-job"});
   printers.SetCurrent(static_cast<std::int16_t>(IndexOf(printers, "Page")));
   PrintSurface& page = printers.Current();
   page.SetOrientation(PrintSurface::kLandscape);
@@ -70,8 +69,8 @@ TEST_F(CupsTest, APageJobReachesThePrinter) {
 
 TEST_F(CupsTest, ADotMatrixJobReachesThePrinterAsItsOwnBytes) {
   Scratch scratch;
-  platform::PrinterCollection printers(*cups, {scratch / "a.pdf", scratch / "a.txt", "CP850",
-                                               "matric-job"});
+  platform::PrinterCollection printers(
+      *cups, {scratch / "a.pdf", scratch / "a.txt", "CP850", "matric-job"});
   printers.SetCurrent(static_cast<std::int16_t>(IndexOf(printers, "MATRIC_RAW")));
   PrintSurface& matrix = printers.Current();
   matrix.Print("Département N° 1", LineEnd::End);

@@ -72,12 +72,10 @@ TEST_F(PdfSurfaceTest, WritesLandscapeA4PagesWithTheFontEmbedded) {
 TEST_F(PdfSurfaceTest, PlacesWordsInTheirColumnsWithAccentsIntact) {
   PrintTwoPages();
   EXPECT_NEAR(charWidth, 6.0, 0.01) << "Courier New 10 is 6 points a character";
-  // The PDF records the width as 0.600 em, which viewers and pdftotext advance by.
-  charWidth = 6.0;
   const double left = PageSurface::kMargin / 20.0;
   const auto words = WordPositions(pdf);
-  const std::map<std::string, int> columns = {
-      {"Total", 0}, {"Département", 49}, {"Page", 120}, {"end", 131}, {"N°", 1}, {"Matricule", 4}};
+  const std::map<std::string, int> columns = {{"Total", 0}, {"Département", 49}, {"Page", 120},
+                                              {"end", 131}, {"N°", 1},           {"Matricule", 4}};
   for (const auto& [text, column] : columns) {
     ASSERT_EQ(words.count(text), 1u) << text;
     EXPECT_NEAR(words.find(text)->second, left + column * charWidth, 0.1) << text;
@@ -166,7 +164,8 @@ TEST(PageSurfaceTest, DrawsPngPagesOfTheSameLayout) {
     ASSERT_GE(png.size(), 24u) << name;
     const auto number = [&](std::size_t at) {
       unsigned value = 0;
-      for (std::size_t i = at; i < at + 4; ++i) value = value << 8 | static_cast<unsigned char>(png[i]);
+      for (std::size_t i = at; i < at + 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(png[i]);
       return value;
     };
     EXPECT_EQ(png.substr(1, 3), "PNG");

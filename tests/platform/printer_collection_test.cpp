@@ -44,8 +44,8 @@ class PrinterCollectionTest : public ::testing::Test {
 TEST_F(PrinterCollectionTest, ListsTheQueuesThenTheFilePrinters) {
   spooler.queues = {{"Laser", false}, {"Epson_Matricielle", true}, {"Laser/draft", false}};
   PrinterCollection printers(spooler, Settings());
-  EXPECT_EQ(printers.Names(), (std::vector<std::string>{"Laser", "Epson_Matricielle",
-                                                        "Laser/draft", "PDF", "MATRIC"}));
+  EXPECT_EQ(printers.Names(), (std::vector<std::string>{"Laser", "Epson_Matricielle", "Laser/draft",
+                                                        "PDF", "MATRIC"}));
   EXPECT_EQ(printers.CurrentIndex(), 1u) << "the spooler's default";
 }
 
@@ -99,7 +99,9 @@ TEST_F(PrinterCollectionTest, SendsQueueJobsAtEndDocRawForDotMatrixQueues) {
   EXPECT_EQ(spooler.jobs[0].content.substr(0, 5), "%PDF-");
   EXPECT_EQ(spooler.jobs[1].destination, "MATRIC_RAW");
   EXPECT_TRUE(spooler.jobs[1].raw);
-  EXPECT_EQ(spooler.jobs[1].content, "R\x82" "f\r\n\f");
+  EXPECT_EQ(spooler.jobs[1].content,
+            "R\x82"
+            "f\r\n\f");
   EXPECT_EQ(spooler.jobs[1].title, "Bordereaux");
 }
 

@@ -32,7 +32,7 @@ TEST_F(TextSurfaceTest, RendersAPageIntoCharacterCells) {
   surface.Print(std::string(3, ' ') + "Page : 1", LineEnd::End);
   surface.Print(std::string(7, '-'), LineEnd::End);
   surface.Print(":AB:CDE:", LineEnd::End);
-  surface.SetCurrentY(1 * kLine + 40);  // back up, to the nearest line: the second
+  surface.SetCurrentY(1 * kLine + 40);     // back up, to the nearest line: the second
   surface.SetCurrentX(2 * kCell + 56.7f);  // the nearest cell: the third
   surface.Print("XY", LineEnd::End);
   surface.SetCurrentY(6 * kLine);

@@ -1,5 +1,7 @@
 #include "tests/support/ArchiveRecord.h"
 
+#include <algorithm>
+
 namespace talbreno::testing {
 
 std::string ArchiveText(const Rows& rows) {
@@ -56,6 +58,58 @@ Rows Statement::AllRows() const {
   rows.insert(rows.end(), detail.begin(), detail.end());
   rows.insert(rows.end(), tail.begin(), tail.end());
   return rows;
+}
+
+Row ClosingSection::TotalRow(const std::string& prefix) {
+  Row cells;
+  for (int i = 1; i <= 15; ++i) cells.push_back(prefix + std::to_string(i));
+  return cells;
+}
+
+Rows ClosingSection::AllRows() const {
+  Rows rows{{"#4"}, FifteenCells(), {"#5"}, {finalTotal ? "%" : "no final total"}, firstTotal};
+  if (secondTotal) rows.push_back(*secondTotal);
+  rows.push_back({"#6"});
+  rows.push_back({sentence});
+  if (notAmount) {
+    rows.push_back({*notAmount});
+  } else {
+    rows.insert(rows.end(), {{"#7"}, {label}, {amount}});
+  }
+  rows.push_back({"unread after the amount"});
+  rows.push_back(firstSignatures);
+  rows.push_back(secondSignatures);
+  rows.push_back({thirdSignature});
+  rows.push_back({fourthSignature});
+  return rows;
+}
+
+namespace {
+
+// "<prefix>NN" for columns 1 to 15, filled with blanks to eight characters.
+Row ColumnCells(const std::string& prefix) {
+  Row cells;
+  for (int i = 1; i <= 15; ++i) {
+    std::string cell = prefix + (i < 10 ? "0" : "") + std::to_string(i);
+    cell.resize(std::max<std::size_t>(cell.size(), 8), ' ');
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+}  // namespace
+
+Statement FullStatement(int detailRows, const ClosingSection& closing) {
+  Statement statement;
+  statement.headings = ColumnCells("Column");
+  statement.subheadings = ColumnCells("sub ");
+  for (int k = 1; k <= detailRows; ++k) {
+    Row row = ColumnCells("d" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "c");
+    if (k == detailRows) row[1] = "Total   ";
+    statement.detail.push_back(row);
+  }
+  statement.tail = closing.AllRows();
+  return statement;
 }
 
 }  // namespace talbreno::testing

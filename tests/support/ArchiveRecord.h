@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,39 @@ struct Statement {
   // Attribute number of the first row of the tail.
   long TailRow() const { return 17 + static_cast<long>(detail.size()); }
 };
+
+// The tail of a statement from its "#4" section on, as the archive generation writes it:
+// "#4", the row before "#5" (fifteen cells), "#5", "%" when the statement carries its final
+// total, total row T1, total row T2 when there is one, "#6", the closing sentence C, "#7"
+// with the amount label and the amount when there is an amount, an unread row, and the
+// signature rows S1 to S4.
+struct ClosingSection {
+  bool finalTotal = true;
+  Row firstTotal = TotalRow("t");
+  std::optional<Row> secondTotal;
+  std::string sentence = "closing sentence C";
+  // Without "#7": the row that stands in its place, then the unread row.
+  std::optional<std::string> notAmount;
+  std::string label = "amount label L";
+  std::string amount = "  12.345,60";
+  Row firstSignatures{"Le Président", "Le Payeur", "La Caisse"};
+  Row secondSignatures{"s2.1", "s2.2", "s2.3", "s2.4", "s2.5"};
+  std::string thirdSignature = "s3";
+  std::string fourthSignature = "s4";
+
+  // Fifteen cells prefix1 ... prefix15.
+  static Row TotalRow(const std::string& prefix);
+  Rows AllRows() const;
+  // Attribute numbers, counted from the "#4" row as 0.
+  long FirstTotalOffset() const { return 4; }
+  long SentenceOffset() const { return secondTotal ? 7 : 6; }
+  long AmountOffset() const { return SentenceOffset() + 3; }
+  long FirstSignatureOffset() const { return SentenceOffset() + (notAmount ? 3 : 5); }
+};
+
+// A statement laid out as the archive generation writes it: fifteen columns "Column01" to
+// "Column15", detail rows of fifteen eight-character cells ("d01c01  ") with a subtotal row
+// last, and the closing section given.
+Statement FullStatement(int detailRows, const ClosingSection& closing);
 
 }  // namespace talbreno::testing

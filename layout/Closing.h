@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string_view>
+
+#include "control/Int16.h"
+#include "data/DynamicArray.h"
+#include "layout/PrintSurface.h"
+
+// The parts of a statement's closing block that read only the archive record: the total
+// lines and the signature lines. Each moves the row cursor through the rows it prints and
+// counts its lines in W_NbLignes.
+namespace talbreno::layout {
+
+// Moves row forward, from where it stands, to the row whose text is marker. A record without
+// that marker fails at once, naming it, instead of scanning the empty rows past its end until
+// the cursor overflows.
+void MoveToMarker(const DynamicArray& record, Int16& row, std::string_view marker);
+
+// The statement's final total: a blank line, then total row T1 in bold on a page printer and,
+// when the section has one, total row T2 on the same line at the column rules. Starts from
+// the row the table ended on; leaves row on the closing sentence. T1's line is left open when
+// there is no T2: the next print ends it.
+void PrintTotalLines(PrintSurface& printer, const DynamicArray& record, Int16& row);
+
+// Without a final total: moves row from the row the table ended on to the closing sentence.
+void SkipTotalLines(const DynamicArray& record, Int16& row);
+
+// The signature rows S1 and S2, then S3 and S4 when they are not empty. Starts on S1 and
+// leaves row on S4. Counts one line, for S1.
+void PrintSignatures(PrintSurface& printer, const DynamicArray& record, Int16& row);
+
+}  // namespace talbreno::layout

@@ -1,0 +1,69 @@
+#include <string>
+
+#include "control/Text.h"
+#include "control/Variables.h"
+#include "layout/Closing.h"
+
+namespace talbreno::layout {
+namespace {
+
+// S1's cells start in columns 1, 41 and 76; S2's first cell in column 42, its second twelve
+// characters after it, and its three last ones in column 98, under the signatories' names.
+constexpr long long kFirstSignatureWidth = 40;
+constexpr long long kSecondSignatureWidth = 35;
+constexpr long long kSecondRowIndent = 41;
+constexpr long long kSecondRowGap = 12;
+constexpr long long kSecondRowRightIndent = 97;
+constexpr long kSecondRowRightCells = 5;
+
+long long Width(const std::string& cell) {
+  return static_cast<long long>(text::Len(cell));
+}
+
+// S1's first cell, cut or filled to 40 columns.
+std::string FirstColumn(const std::string& cell) {
+  if (Width(cell) > kFirstSignatureWidth) return text::Left(cell, kFirstSignatureWidth);
+  return cell + text::Space(kFirstSignatureWidth - Width(cell));
+}
+
+// S1's second cell, filled to 35 columns. A longer one is printed whole, unfilled, and pushes
+// the third cell on: cutting it would lose part of a signatory's name, and failing would lose
+// the rest of the statement with its sign-off block.
+std::string SecondColumn(const std::string& cell) {
+  if (Width(cell) >= kSecondSignatureWidth) return cell;
+  return cell + text::Space(kSecondSignatureWidth - Width(cell));
+}
+
+void PrintFirstRow(PrintSurface& printer, const DynamicArray& record, long row) {
+  printer.Print(FirstColumn(record.Value(row, 1)), LineEnd::Stay);
+  printer.Print(SecondColumn(record.Value(row, 2)), LineEnd::Stay);
+  printer.Print(record.Value(row, 3), LineEnd::End);
+}
+
+void PrintSecondRow(PrintSurface& printer, const DynamicArray& record, long row) {
+  printer.Print(text::Space(kSecondRowIndent) + record.Value(row, 1), LineEnd::Stay);
+  printer.Print(text::Space(kSecondRowGap) + record.Value(row, 2), LineEnd::End);
+  for (long cell = 3; cell <= kSecondRowRightCells; ++cell) {
+    printer.Print(text::Space(kSecondRowRightIndent) + record.Value(row, cell), LineEnd::End);
+  }
+}
+
+void PrintIfNotEmpty(PrintSurface& printer, const DynamicArray& record, long row) {
+  const std::string text = record.Value(row);
+  if (!text.empty()) printer.Print(text, LineEnd::End);
+}
+
+}  // namespace
+
+void PrintSignatures(PrintSurface& printer, const DynamicArray& record, Int16& row) {
+  PrintFirstRow(printer, record, row);
+  Variables::W_NbLignes += 1;
+  row += 1;
+  PrintSecondRow(printer, record, row);
+  row += 1;
+  PrintIfNotEmpty(printer, record, row);
+  row += 1;
+  PrintIfNotEmpty(printer, record, row);
+}
+
+}  // namespace talbreno::layout
