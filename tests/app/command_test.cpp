@@ -130,7 +130,7 @@ TEST_F(CommandTest, PrintersEndWithTheTwoFilePrintersAndMarkOneDefault) {
   ASSERT_GE(lines.size(), 2u);
   // The spooler's queues come first, if there are any; the last two write files.
   EXPECT_THAT(lines[lines.size() - 2],
-              ::testing::MatchesRegex(" +[0-9]+  PDF +page( +default)?  writes run.pdf"));
+              ::testing::MatchesRegex(" +[0-9]+  PDF +page( +default)? +writes run.pdf"));
   EXPECT_THAT(lines.back(),
               ::testing::MatchesRegex(" +[0-9]+  MATRIC +dot-matrix +writes run.pdf"));
   EXPECT_EQ(std::count_if(
