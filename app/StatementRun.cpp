@@ -79,9 +79,14 @@ void CheckRequest(const RunRequest& request) {
 
 ExitCode RunStatements(const RunRequest& request, Console& console) {
   CheckRequest(request);
-  const platform::PrinterSettings settings = Settings(request);
   const std::unique_ptr<platform::Spooler> spooler = platform::CupsSpooler();
-  platform::PrinterCollection printers(*spooler, settings);
+  return RunStatements(request, *spooler, console);
+}
+
+ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Console& console) {
+  CheckRequest(request);
+  const platform::PrinterSettings settings = Settings(request);
+  platform::PrinterCollection printers(spooler, settings);
   std::optional<std::int16_t> chosen;
   if (request.printer) chosen = ResolvePrinter(printers.Names(), *request.printer);
 

@@ -8,6 +8,10 @@
 #include "app/Console.h"
 #include "app/ExitCode.h"
 
+namespace talbreno::platform {
+class Spooler;
+}
+
 namespace talbreno::app {
 
 // One run of the control as the command line hands it over.
@@ -25,9 +29,13 @@ struct RunRequest {
 // Fails with a BadInput on the first thing the run cannot take; nothing is opened.
 void CheckRequest(const RunRequest& request);
 
-// Checks the request, opens the database and the printers, hands the funds to the control's
-// Impression and reports how it went: a line on the output naming what was printed and
-// where, or on the error stream why nothing was.
+// Checks the request, opens the database and the printers (the spooler's queues and the two
+// file printers), hands the funds to the control's Impression and reports how it went: a
+// line on the output naming what was printed and where, or on the error stream why nothing
+// was.
+ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Console& console);
+
+// The same on the system's CUPS scheduler.
 ExitCode RunStatements(const RunRequest& request, Console& console);
 
 }  // namespace talbreno::app
