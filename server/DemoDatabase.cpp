@@ -191,11 +191,11 @@ class DemoBuilder {
     auto file = store_.OpenFile("ASSOCIATION");
     for (long p = 0; p < options_.providers; ++p) {
       const Town& town = Pick(random_, Towns());
-      const std::string kind = Pick(random_, ProviderKinds());
+      const ProviderKind& kind = Pick(random_, ProviderKinds());
       const std::string key = "A" + Padded(p + 1, 3);
       providers_.push_back({key, town.sector, 1250 + 25 * random_.Between(0, 20)});
-      file->Write(key, Item({{association::kNom, {kind + " de " + town.name}},
-                             {association::kNomCourt, {kind + " " + town.name}},
+      file->Write(key, Item({{association::kNom, {std::string(kind.name) + " de " + town.name}},
+                             {association::kNomCourt, {std::string(kind.abbreviation) + " " + town.name}},
                              {association::kAdresse,
                               {std::to_string(random_.Between(1, 60)) + " " + Pick(random_, Streets())}},
                              {association::kCodePostal, {town.postcode}},

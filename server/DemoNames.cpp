@@ -79,9 +79,10 @@ const std::vector<Sector>& Sectors() {
   return sectors;
 }
 
-const std::vector<std::string>& ProviderKinds() {
-  static const std::vector<std::string> kinds = {"ADMR", "Familles Rurales", "CCAS",
-                                                 "ADAPAH", "Aide à Domicile", "Présence Verte"};
+const std::vector<ProviderKind>& ProviderKinds() {
+  static const std::vector<ProviderKind> kinds = {
+      {"ADMR", "ADMR"},         {"Familles Rurales", "F.Rur."}, {"CCAS", "CCAS"},
+      {"ADAPAH", "ADAPAH"},     {"Aide à Domicile", "AAD"},     {"Présence Verte", "P.Verte"}};
   return kinds;
 }
 

@@ -43,7 +43,11 @@ struct Sector {
 };
 const std::vector<Sector>& Sectors();
 
-// "ADMR", "Familles Rurales"...: what a provider's name starts with.
-const std::vector<std::string>& ProviderKinds();
+// What a provider's name starts with, whole and as a statement's narrow column shows it.
+struct ProviderKind {
+  const char* name;
+  const char* abbreviation;
+};
+const std::vector<ProviderKind>& ProviderKinds();
 
 }  // namespace server::demo
