@@ -23,7 +23,9 @@ std::string Cell(const std::vector<std::string>& cells, std::size_t index) {
   return index < cells.size() ? cells[index] : "";
 }
 
-std::string Currency(bool francs) { return francs ? "francs" : "euros"; }
+std::string Currency(bool francs) {
+  return francs ? "francs" : "euros";
+}
 
 std::string Plural(std::size_t count, const std::string& word) {
   return std::to_string(count) + " " + word + (count > 1 ? "s" : "");
@@ -38,8 +40,8 @@ std::string LastDay(const std::string& period) {
   return std::to_string(day) + "/" + period.substr(4, 2) + "/" + period.substr(0, 4);
 }
 
-void HeadingBlock(std::vector<Cells>& rows, const StatementHead& head,
-                  const StatementTexts& texts, const Table& table) {
+void HeadingBlock(std::vector<Cells>& rows, const StatementHead& head, const StatementTexts& texts,
+                  const Table& table) {
   rows.push_back({text::Left(texts.department, kTopLineChars)});
   for (std::size_t line = 0; line < 3; ++line) rows.push_back({Slot(texts.service, line)});
   const std::string numbered = "BORDEREAU N° " + StatementNumber(head.number);
@@ -57,7 +59,8 @@ void HeadingBlock(std::vector<Cells>& rows, const StatementHead& head,
   rows.push_back({texts.fundPostcode + " " + texts.fundTown,
                   "Montant : " + FrenchAmount(table.sums.net) + " " + Currency(head.francs)});
   rows.push_back({"", "Arrêté au " + LastDay(head.period)});
-  rows.push_back({"Factures d'aide à domicile (" + texts.activityLabel + ") prises en charge par votre organisme."});
+  rows.push_back({"Factures d'aide à domicile (" + texts.activityLabel +
+                  ") prises en charge par votre organisme."});
 }
 
 void ClosingSection(std::vector<Cells>& rows, const StatementHead& head,
@@ -116,8 +119,8 @@ std::string StatementNumber(long number) {
 }
 
 std::string PeriodName(const std::string& period) {
-  static constexpr const char* kMonths[] = {"Janvier", "Février", "Mars",      "Avril",
-                                            "Mai",     "Juin",    "Juillet",   "Août",
+  static constexpr const char* kMonths[] = {"Janvier",   "Février", "Mars",     "Avril",
+                                            "Mai",       "Juin",    "Juillet",  "Août",
                                             "Septembre", "Octobre", "Novembre", "Décembre"};
   return std::string(kMonths[std::stoi(period.substr(4, 2)) - 1]) + " " + period.substr(0, 4);
 }

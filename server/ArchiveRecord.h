@@ -32,7 +32,7 @@ struct StatementHead {
   std::string entity;
   std::string fund;
   std::string activity;
-  std::string period;  // "yyyymm"
+  std::string period;   // "yyyymm"
   bool francs = false;  // the period is before the changeover to the euro
 };
 

@@ -14,9 +14,10 @@ namespace {
 using talbreno::DynamicArray;
 using namespace server::demo;
 
-constexpr const char* kFiles[] = {"ACCORD",    "ACTIVITES", "ARCHIVEBORDCAISSE", "ASSOCIATION",
-                                  "CIVILAIDE", "FACTURORG", "NUMEROFACT",        "ORGPRISECHARGE",
-                                  "SECTEUR",   "TABLES",    "TEMPO",             "CONSTANTESPAIE"};
+constexpr const char* kFiles[] = {"ACCORD",      "ACTIVITES",      "ARCHIVEBORDCAISSE",
+                                  "ASSOCIATION", "CIVILAIDE",      "FACTURORG",
+                                  "NUMEROFACT",  "ORGPRISECHARGE", "SECTEUR",
+                                  "TABLES",      "TEMPO",          "CONSTANTESPAIE"};
 constexpr long kChangeoverDay = 12420;  // 1 January 2002
 constexpr std::int64_t kFrancsPerEuroTimes100000 = 655957;
 
@@ -37,8 +38,8 @@ const Fund kFunds[] = {
      "13 rue de l'Étang", "55000", "BAR-LE-DUC", 25},
     {"CNRACL", "CAISSE NATIONALE DE RETRAITE DES AGENTS DES COLLECTIVITÉS LOCALES",
      "Fonds d'Action Sociale", "rue du Vergne", "33059", "BORDEAUX CEDEX", 15},
-    {"ORGANIC", "CAISSE ORGANIC DE LORRAINE", "Action Sociale des Commerçants",
-     "9 avenue Foch", "57000", "METZ", 10},
+    {"ORGANIC", "CAISSE ORGANIC DE LORRAINE", "Action Sociale des Commerçants", "9 avenue Foch",
+     "57000", "METZ", 10},
 };
 
 struct Activity {
@@ -86,7 +87,8 @@ std::string Item(const std::map<long, std::vector<std::string>>& attributes) {
 }
 
 std::string PeriodAfter(const std::string& first, long months) {
-  const long index = std::stol(first.substr(0, 4)) * 12 + std::stol(first.substr(4, 2)) - 1 + months;
+  const long index =
+      std::stol(first.substr(0, 4)) * 12 + std::stol(first.substr(4, 2)) - 1 + months;
   return std::to_string(index / 12) + Padded(index % 12 + 1, 2);
 }
 
@@ -154,8 +156,8 @@ class DemoBuilder {
       store_.OpenFile(file)->Write(key, text);
     };
     write("CONSTANTESPAIE", constantespaie::kItem,
-          Item({{1, {"Constantes de paie"}}, {constantespaie::kBasculeEuro,
-                                              {std::to_string(kChangeoverDay)}}}));
+          Item({{1, {"Constantes de paie"}},
+                {constantespaie::kBasculeEuro, {std::to_string(kChangeoverDay)}}}));
     write("TABLES", tables::kDepartement,
           Item({{tables::kNom, {"DÉPARTEMENT DE LA MEUSE - CONSEIL GÉNÉRAL"}},
                 {tables::kService,
@@ -170,7 +172,8 @@ class DemoBuilder {
                  {"Vu et vérifié,", "", "Pour le Président et par délégation,",
                   "Le Directeur de la Solidarité", ""}},
                 {tables::kMention1,
-                 {"Bordereau à retourner au Payeur Départemental revêtu du visa de l'ordonnateur."}}}));
+                 {"Bordereau à retourner au Payeur Départemental revêtu du visa de "
+                  "l'ordonnateur."}}}));
     for (const Fund& fund : kFunds) {
       write("ORGPRISECHARGE", fund.code,
             Item({{orgprisecharge::kNom, {fund.name}},
@@ -194,13 +197,14 @@ class DemoBuilder {
       const ProviderKind& kind = Pick(random_, ProviderKinds());
       const std::string key = "A" + Padded(p + 1, 3);
       providers_.push_back({key, town.sector, 1250 + 25 * random_.Between(0, 20)});
-      file->Write(key, Item({{association::kNom, {std::string(kind.name) + " de " + town.name}},
-                             {association::kNomCourt, {std::string(kind.abbreviation) + " " + town.name}},
-                             {association::kAdresse,
-                              {std::to_string(random_.Between(1, 60)) + " " + Pick(random_, Streets())}},
-                             {association::kCodePostal, {town.postcode}},
-                             {association::kVille, {town.name}},
-                             {association::kSecteur, {town.sector}}}));
+      file->Write(
+          key, Item({{association::kNom, {std::string(kind.name) + " de " + town.name}},
+                     {association::kNomCourt, {std::string(kind.abbreviation) + " " + town.name}},
+                     {association::kAdresse,
+                      {std::to_string(random_.Between(1, 60)) + " " + Pick(random_, Streets())}},
+                     {association::kCodePostal, {town.postcode}},
+                     {association::kVille, {town.name}},
+                     {association::kSecteur, {town.sector}}}));
     }
   }
 
@@ -210,26 +214,30 @@ class DemoBuilder {
     for (long b = 0; b < options_.beneficiaries; ++b) {
       const bool woman = random_.Below(10) < 7;
       const std::string surname = Pick(random_, Surnames());
-      const std::string first = woman ? Pick(random_, WomenFirstNames()) : Pick(random_, MenFirstNames());
-      Beneficiary person{std::to_string(100001 + b), surname + " " + first,
+      const std::string first =
+          woman ? Pick(random_, WomenFirstNames()) : Pick(random_, MenFirstNames());
+      Beneficiary person{std::to_string(100001 + b),
+                         surname + " " + first,
                          &Weighted(random_, kFunds, std::size(kFunds)),
                          &Weighted(random_, kActivities, std::size(kActivities)),
                          static_cast<std::size_t>(random_.Below(providers_.size())),
-                         "P" + std::to_string(100001 + b), 100 * random_.Between(8, 60),
+                         "P" + std::to_string(100001 + b),
+                         100 * random_.Between(8, 60),
                          250 * random_.Between(0, 36)};
       const Provider& provider = providers_[person.provider];
       const Town& town = Pick(random_, Towns());
-      people->Write(person.key,
-                    Item({{civilaide::kNom, {surname}},
-                          {civilaide::kPrenom, {first}},
-                          {civilaide::kCivilite, {woman ? "Mme" : "M."}},
-                          {civilaide::kAdresse,
-                           {std::to_string(random_.Between(1, 90)) + " " + Pick(random_, Streets())}},
-                          {civilaide::kCodePostal, {town.postcode}},
-                          {civilaide::kVille, {town.name}},
-                          {civilaide::kNaissance, {std::to_string(-random_.Between(9000, 20000))}},
-                          {civilaide::kOrga, {person.fund->code}},
-                          {civilaide::kSecteur, {provider.sector}}}));
+      people->Write(
+          person.key,
+          Item({{civilaide::kNom, {surname}},
+                {civilaide::kPrenom, {first}},
+                {civilaide::kCivilite, {woman ? "Mme" : "M."}},
+                {civilaide::kAdresse,
+                 {std::to_string(random_.Between(1, 90)) + " " + Pick(random_, Streets())}},
+                {civilaide::kCodePostal, {town.postcode}},
+                {civilaide::kVille, {town.name}},
+                {civilaide::kNaissance, {std::to_string(-random_.Between(9000, 20000))}},
+                {civilaide::kOrga, {person.fund->code}},
+                {civilaide::kSecteur, {provider.sector}}}));
       plans->Write(person.plan,
                    Item({{accord::kCivilAide, {person.key}},
                          {accord::kAssociation, {provider.key}},
@@ -242,12 +250,14 @@ class DemoBuilder {
   }
 
   std::int64_t InvoiceCount() const {
-    return options_.invoices > 0 ? options_.invoices
-                                 : static_cast<std::int64_t>(options_.beneficiaries) * options_.months;
+    return options_.invoices > 0
+               ? options_.invoices
+               : static_cast<std::int64_t>(options_.beneficiaries) * options_.months;
   }
 
   std::int64_t FirstUnbilled(std::int64_t total) const {
-    if (options_.unbilledInvoices >= 0) return std::max<std::int64_t>(0, total - options_.unbilledInvoices);
+    if (options_.unbilledInvoices >= 0)
+      return std::max<std::int64_t>(0, total - options_.unbilledInvoices);
     const long billedMonths = std::max(0L, options_.months - options_.unbilledMonths);
     // The first invoice of the first unbilled month; months are spread evenly over the invoices.
     return (billedMonths * total + options_.months - 1) / options_.months;
@@ -261,11 +271,13 @@ class DemoBuilder {
     std::map<std::string, long> statements;  // billed statement numbers by fund, activity, period
     long lastNumber = 0;
     for (std::int64_t i = 0; i < total; ++i) {
-      const std::string period = PeriodAfter(options_.firstPeriod, static_cast<long>(i * options_.months / total));
+      const std::string period =
+          PeriodAfter(options_.firstPeriod, static_cast<long>(i * options_.months / total));
       const Beneficiary& person = beneficiaries_[static_cast<std::size_t>(i % beneficiaryCount)];
       std::string billed;
       if (i < firstUnbilled) {
-        const std::string prefix = std::string(kDemoEntity) + person.activity->code + person.fund->code + period;
+        const std::string prefix =
+            std::string(kDemoEntity) + person.activity->code + person.fund->code + period;
         auto [found, added] = statements.emplace(prefix, lastNumber + 1);
         if (added) ++lastNumber;
         billed = prefix + StatementNumber(found->second);
@@ -273,16 +285,19 @@ class DemoBuilder {
       invoices->Write(Padded(i + 1, 7), InvoiceText(person, period, billed));
     }
     store_.OpenFile("NUMEROFACT")
-        ->Write(numerofact::kBordereau, Item({{numerofact::kDernier, {std::to_string(lastNumber)}}}));
+        ->Write(numerofact::kBordereau,
+                Item({{numerofact::kDernier, {std::to_string(lastNumber)}}}));
   }
 
   std::string InvoiceText(const Beneficiary& person, const std::string& period,
                           const std::string& billed) {
     const Provider& provider = providers_[person.provider];
     const bool francs = period < "200201";
-    const std::int64_t rate = francs ? MulDivRounded(provider.euroRate, kFrancsPerEuroTimes100000, 100000)
-                                     : provider.euroRate;
-    const std::int64_t hours = std::max<std::int64_t>(25, person.hours + 25 * random_.Between(-12, 6));
+    const std::int64_t rate =
+        francs ? MulDivRounded(provider.euroRate, kFrancsPerEuroTimes100000, 100000)
+               : provider.euroRate;
+    const std::int64_t hours =
+        std::max<std::int64_t>(25, person.hours + 25 * random_.Between(-12, 6));
     const std::int64_t gross = MulDivRounded(hours, rate, 100);
     const std::int64_t share = MulDivRounded(gross, person.shareRate, 10000);
     namespace f = facturorg;

@@ -6,21 +6,21 @@ namespace server {
 
 // FACTURORG: one invoice of a home-help provider, key = invoice number.
 namespace facturorg {
-inline constexpr long kCivilAide = 1;       // beneficiary file number (CIVILAIDE key)
-inline constexpr long kNomPrenom = 2;       // "SURNAME First name", as printed and sorted
-inline constexpr long kOrga = 3;            // paying fund (ORGPRISECHARGE key)
-inline constexpr long kPeriode = 4;         // "yyyymm" of the month invoiced
-inline constexpr long kAssociation = 5;     // provider (ASSOCIATION key)
-inline constexpr long kActivite = 6;        // activity (ACTIVITES key)
-inline constexpr long kAccord = 7;          // care plan (ACCORD key)
-inline constexpr long kSecteur = 8;         // sector (SECTEUR key)
-inline constexpr long kHeures = 9;          // hours done, in hundredths
-inline constexpr long kBordereau = 10;      // empty until billed, then the statement's key
-inline constexpr long kTauxHoraire = 11;    // hourly rate, in cents
-inline constexpr long kMontantBrut = 12;    // gross amount, in cents
+inline constexpr long kCivilAide = 1;           // beneficiary file number (CIVILAIDE key)
+inline constexpr long kNomPrenom = 2;           // "SURNAME First name", as printed and sorted
+inline constexpr long kOrga = 3;                // paying fund (ORGPRISECHARGE key)
+inline constexpr long kPeriode = 4;             // "yyyymm" of the month invoiced
+inline constexpr long kAssociation = 5;         // provider (ASSOCIATION key)
+inline constexpr long kActivite = 6;            // activity (ACTIVITES key)
+inline constexpr long kAccord = 7;              // care plan (ACCORD key)
+inline constexpr long kSecteur = 8;             // sector (SECTEUR key)
+inline constexpr long kHeures = 9;              // hours done, in hundredths
+inline constexpr long kBordereau = 10;          // empty until billed, then the statement's key
+inline constexpr long kTauxHoraire = 11;        // hourly rate, in cents
+inline constexpr long kMontantBrut = 12;        // gross amount, in cents
 inline constexpr long kTauxParticipation = 13;  // beneficiary's share, hundredths of a percent
-inline constexpr long kParticipation = 14;  // beneficiary's share, in cents
-inline constexpr long kMontantNet = 15;     // paid by the fund: gross less share, in cents
+inline constexpr long kParticipation = 14;      // beneficiary's share, in cents
+inline constexpr long kMontantNet = 15;         // paid by the fund: gross less share, in cents
 }  // namespace facturorg
 
 // ORGPRISECHARGE: a paying fund, key = fund code.
@@ -80,10 +80,10 @@ inline constexpr long kLibelle = 1;
 // TABLES: the département's texts, item kDepartement.
 namespace tables {
 inline constexpr const char* kDepartement = "DEPARTEMENT";
-inline constexpr long kNom = 1;         // the statements' top line
-inline constexpr long kService = 2;     // up to three lines under it, one value each
-inline constexpr long kAdresse = 3;     // one value per line
-inline constexpr long kVille = 4;       // where statements are signed
+inline constexpr long kNom = 1;          // the statements' top line
+inline constexpr long kService = 2;      // up to three lines under it, one value each
+inline constexpr long kAdresse = 3;      // one value per line
+inline constexpr long kVille = 4;        // where statements are signed
 inline constexpr long kSignataires = 5;  // the two titles beside "Fait à ..."
 inline constexpr long kVisas = 6;        // the five cells of the second signature row
 inline constexpr long kMention1 = 7;     // optional lines under the signatures

@@ -37,9 +37,9 @@ Run ReadArguments(const std::vector<std::string>& arguments) {
                      std::to_string(arguments.size()));
   }
   Run run{arguments[0], arguments[1], arguments[2], {}};
-  const bool digits = run.period.size() == 6 &&
-                      std::all_of(run.period.begin(), run.period.end(),
-                                  [](char c) { return c >= '0' && c <= '9'; });
+  const bool digits =
+      run.period.size() == 6 && std::all_of(run.period.begin(), run.period.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; });
   if (!digits || run.period.substr(4) < "01" || run.period.substr(4) > "12") {
     throw RunFailure("the period \"" + run.period + "\" is not a month written yyyymm");
   }
@@ -73,8 +73,8 @@ class Currency {
     auto found = francs_.find(period);
     if (found == francs_.end()) {
       const std::string first = "01/" + period.substr(4, 2) + "/" + period.substr(0, 4);
-      found = francs_.emplace(period, std::stol(orbalink::DateToDayNumber(first)) < *changeover_)
-                  .first;
+      found =
+          francs_.emplace(period, std::stol(orbalink::DateToDayNumber(first)) < *changeover_).first;
     }
     return found->second;
   }
@@ -207,8 +207,9 @@ class Generation {
 
     StatementTexts texts = texts_;
     AddFundTexts(texts, *funds_[fundIndex]);
-    const auto kind = ReadOrFail(*activities_, activity,
-                                 "invoice " + invoices.front().key + " names the activity " + activity);
+    const auto kind =
+        ReadOrFail(*activities_, activity,
+                   "invoice " + invoices.front().key + " names the activity " + activity);
     texts.activityLabel = kind->Value(activites::kLibelle);
     texts.activityTitle = kind->Value(activites::kTitre);
 

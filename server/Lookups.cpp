@@ -49,14 +49,15 @@ InvoiceLine Lookups::Line(const std::string& key, const talbreno::DynamicArray& 
   line.accord = invoice.Value(f::kAccord);
 
   const std::string providerKey = invoice.Value(f::kAssociation);
-  const auto& provider =
-      Cached(association_, *associations_, providerKey, what + " names the provider " + providerKey);
+  const auto& provider = Cached(association_, *associations_, providerKey,
+                                what + " names the provider " + providerKey);
   line.provider = provider.Value(association::kNomCourt);
   if (line.provider.empty()) line.provider = provider.Value(association::kNom);
   const std::string sectorKey = invoice.Value(f::kSecteur);
   line.sector = Cached(sector_, *sectors_, sectorKey, what + " names the sector " + sectorKey)
                     .Value(secteur::kLibelle);
-  const auto& plan = Cached(plan_, *plans_, line.accord, what + " names the care plan " + line.accord);
+  const auto& plan =
+      Cached(plan_, *plans_, line.accord, what + " names the care plan " + line.accord);
   line.hoursPlanned = Hundredths(plan, accord::kHeuresMois, "care plan " + line.accord);
   line.gir = plan.Value(accord::kGir);
 

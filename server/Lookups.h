@@ -35,9 +35,9 @@ class Lookups {
                    bool invoiceInFrancs, bool statementInFrancs);
 
  private:
-  const talbreno::DynamicArray& Cached(std::map<std::string, std::shared_ptr<talbreno::Record>>& cache,
-                                       talbreno::File& file, const std::string& key,
-                                       const std::string& what);
+  const talbreno::DynamicArray& Cached(
+      std::map<std::string, std::shared_ptr<talbreno::Record>>& cache, talbreno::File& file,
+      const std::string& key, const std::string& what);
 
   std::shared_ptr<talbreno::File> associations_;
   std::shared_ptr<talbreno::File> sectors_;

@@ -19,8 +19,8 @@ std::string Grouped(std::int64_t whole) {
 
 std::string FrenchAmount(std::int64_t hundredths) {
   const bool negative = hundredths < 0;
-  const std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(hundredths) : static_cast<std::uint64_t>(hundredths);
+  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(hundredths)
+                                           : static_cast<std::uint64_t>(hundredths);
   const std::uint64_t cents = magnitude % 100;
   std::string text = Grouped(static_cast<std::int64_t>(magnitude / 100)) + ",";
   text += static_cast<char>('0' + cents / 10);

@@ -23,13 +23,20 @@ struct Column {
 // Column 5 is at least nine wide: in a franc statement the euro label of the total line is
 // placed 1,5 cm before it and must end before column 6, where the euro amount starts.
 constexpr Column kTable[kColumns] = {
-    {"N° fact.", "", Align::kLeft, 10, 0},      {"Bénéficiaire", "", Align::kLeft, 18, 0},
-    {"Dossier", "", Align::kLeft, 8, 0},        {"Prestataire", "", Align::kLeft, 12, 0},
-    {"Secteur", "", Align::kLeft, 10, 9},       {"Accord", "", Align::kLeft, 8, 0},
-    {"Période", "", Align::kLeft, 7, 0},        {"Heures", "plan", Align::kRight, 12, 0},
-    {"Heures", "réal.", Align::kRight, 12, 0},  {"Taux", "horaire", Align::kRight, 10, 0},
-    {"Montant", "brut", Align::kRight, 14, 0},  {"Part.", "%", Align::kRight, 6, 0},
-    {"Partici-", "pation", Align::kRight, 14, 0}, {"Net à", "payer", Align::kRight, 14, 0},
+    {"N° fact.", "", Align::kLeft, 10, 0},
+    {"Bénéficiaire", "", Align::kLeft, 18, 0},
+    {"Dossier", "", Align::kLeft, 8, 0},
+    {"Prestataire", "", Align::kLeft, 12, 0},
+    {"Secteur", "", Align::kLeft, 10, 9},
+    {"Accord", "", Align::kLeft, 8, 0},
+    {"Période", "", Align::kLeft, 7, 0},
+    {"Heures", "plan", Align::kRight, 12, 0},
+    {"Heures", "réal.", Align::kRight, 12, 0},
+    {"Taux", "horaire", Align::kRight, 10, 0},
+    {"Montant", "brut", Align::kRight, 14, 0},
+    {"Part.", "%", Align::kRight, 6, 0},
+    {"Partici-", "pation", Align::kRight, 14, 0},
+    {"Net à", "payer", Align::kRight, 14, 0},
     {"GIR", "", Align::kLeft, 3, 0},
 };
 

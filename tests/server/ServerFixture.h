@@ -31,8 +31,8 @@ class ServerTest : public ::testing::Test {
   // The invoices the control would select for period and funds, in its sort order.
   std::vector<std::string> Selected(const std::string& period,
                                     const std::vector<std::string>& funds) {
-    std::string sentence = "SSELECT FACTURORG AVEC 10 = \"\" AND AVEC OrgaFacturOrg = \"" +
-                           funds.at(0) + "\"";
+    std::string sentence =
+        "SSELECT FACTURORG AVEC 10 = \"\" AND AVEC OrgaFacturOrg = \"" + funds.at(0) + "\"";
     for (std::size_t f = 1; f < 4; ++f) {
       sentence += " OR = \"" + (f < funds.size() ? funds[f] : std::string()) + "\"";
     }

@@ -15,7 +15,8 @@ namespace text = talbreno::text;
 
 std::string Trim(const std::string& cell) {
   const auto first = cell.find_first_not_of(' ');
-  return first == std::string::npos ? "" : cell.substr(first, cell.find_last_not_of(' ') - first + 1);
+  return first == std::string::npos ? ""
+                                    : cell.substr(first, cell.find_last_not_of(' ') - first + 1);
 }
 
 // "12.345,60" back to cents.
@@ -92,7 +93,8 @@ class LayoutChecker {
   void ExpectAligned(const std::vector<std::string>& cells, std::size_t attribute) {
     ASSERT_EQ(cells.size(), 15u) << "row " << attribute;
     for (std::size_t c = 0; c < 15; ++c) {
-      EXPECT_EQ(text::Len(cells[c]), text::Len(headings_[c])) << "row " << attribute << " cell " << c + 1;
+      EXPECT_EQ(text::Len(cells[c]), text::Len(headings_[c]))
+          << "row " << attribute << " cell " << c + 1;
     }
   }
 
@@ -109,7 +111,8 @@ class LayoutChecker {
         run = 0;
         continue;
       }
-      if (run >= 2 && cells[2] != dossier) ADD_FAILURE() << "missing sub-total before row " << next_;
+      if (run >= 2 && cells[2] != dossier)
+        ADD_FAILURE() << "missing sub-total before row " << next_;
       run = cells[2] == dossier ? run + 1 : 1;
       dossier = cells[2];
       net_ += Cents(Trim(cells[13]));
@@ -136,9 +139,12 @@ class LayoutChecker {
       const auto& euro = Row(next_);
       ASSERT_EQ(euro.size(), 16u);
       for (std::size_t c = 0; c < 16; ++c) {
-        if (c == 5) EXPECT_EQ(euro[c], "Soit en euro : ");
-        else if (c == 6) EXPECT_EQ(euro[c], FrenchAmount(FrancsToEuroCents(net_)));
-        else EXPECT_EQ(euro[c], "") << "T2 cell " << c + 1;
+        if (c == 5)
+          EXPECT_EQ(euro[c], "Soit en euro : ");
+        else if (c == 6)
+          EXPECT_EQ(euro[c], FrenchAmount(FrancsToEuroCents(net_)));
+        else
+          EXPECT_EQ(euro[c], "") << "T2 cell " << c + 1;
       }
       ++next_;
     }
@@ -170,7 +176,8 @@ TEST_F(ServerTest, EveryRecordFollowsTheArchiveLayoutInFrancsAndInEuros) {
   for (const auto& [period, francs] : {std::pair{"200112", true}, std::pair{"200206", false}}) {
     const auto selected = Bill(period, funds);
     const auto keys = WorkList();
-    EXPECT_EQ(keys.size(), FundActivityPairs(selected, *store)) << "one statement per fund and activity";
+    EXPECT_EQ(keys.size(), FundActivityPairs(selected, *store))
+        << "one statement per fund and activity";
     bool withoutTitle = false;
     for (const std::string& key : keys) {
       SCOPED_TRACE(key);

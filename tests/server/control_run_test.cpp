@@ -33,7 +33,8 @@ class ControlRunTest : public ServerTest {
     control.W_Reprise = reprint;
     control.TheDatabase(database);
     DynamicArray runFunds;
-    for (std::size_t f = 0; f < funds.size(); ++f) runFunds.SetValue(static_cast<long>(f) + 1, funds[f]);
+    for (std::size_t f = 0; f < funds.size(); ++f)
+      runFunds.SetValue(static_cast<long>(f) + 1, funds[f]);
     control.Impression(runFunds);
   }
 
@@ -107,7 +108,8 @@ TEST_F(ControlRunTest, ReprintByFundFindsTheStatementsOfOneActivity) {
   std::vector<std::string> expected;
   for (const std::string& fund : funds) {
     for (const std::string& key : archives) {
-      if (key.rfind(std::string(kDemoEntity) + "AM" + fund + "200206", 0) == 0) expected.push_back(key);
+      if (key.rfind(std::string(kDemoEntity) + "AM" + fund + "200206", 0) == 0)
+        expected.push_back(key);
     }
   }
   ASSERT_FALSE(expected.empty());

@@ -28,8 +28,8 @@ TEST_F(ServerTest, EachInvoiceIsBilledOnceUnderItsStatementsKey) {
     const std::string statement = invoice->Value(10);
     EXPECT_TRUE(listed.count(statement)) << key << " marked " << statement;
     // entity, activity, fund, period, then the number: what a reprint by fund looks for.
-    EXPECT_EQ(statement.rfind(std::string(kDemoEntity) + invoice->Value(6) + invoice->Value(3) +
-                                  "200112", 0),
+    EXPECT_EQ(statement.rfind(
+                  std::string(kDemoEntity) + invoice->Value(6) + invoice->Value(3) + "200112", 0),
               0u)
         << statement;
   }
@@ -101,14 +101,20 @@ TEST_F(ServerTest, BadRunsFailNamingWhatIsWrong) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"no work item", [&] { store->OpenFile("TEMPO")->Delete("REQUETEFACTURORGUSER1"); },
-       "200112", funds, "the work item REQUETEFACTURORGUSER1, which TEMPO does not hold"},
+      {"no work item", [&] { store->OpenFile("TEMPO")->Delete("REQUETEFACTURORGUSER1"); }, "200112",
+       funds, "the work item REQUETEFACTURORGUSER1, which TEMPO does not hold"},
       {"empty work item", [&] { PutSelection({}); }, "200112", funds,
        "the work item REQUETEFACTURORGUSER1 is empty"},
-      {"unknown fund", [&] { PutSelection(selected); }, "200112", {funds[0], "NOFUND"},
+      {"unknown fund",
+       [&] { PutSelection(selected); },
+       "200112",
+       {funds[0], "NOFUND"},
        "the fund NOFUND, which ORGPRISECHARGE does not hold"},
-      {"vanished invoice", [&] { PutSelection({selected[0], "9999999"}); }, "200112", funds,
-       "invoice 9999999 of the selection, which FACTURORG does not hold"},
+      {"vanished invoice",
+       [&] {
+         PutSelection({selected[0], "9999999"});
+       },
+       "200112", funds, "invoice 9999999 of the selection, which FACTURORG does not hold"},
       {"bad period", [&] { PutSelection(selected); }, "2001-12", funds,
        "the period \"2001-12\" is not a month written yyyymm"},
       {"month 13", [&] { PutSelection(selected); }, "200113", funds, "is not a month"},

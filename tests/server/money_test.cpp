@@ -7,8 +7,14 @@ namespace {
 
 TEST(MoneyTest, FrenchNotation) {
   const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "0,00"},         {5, "0,05"},           {100, "1,00"},           {123456, "1.234,56"},
-      {1234560, "12.345,60"}, {100000000, "1.000.000,00"}, {99999, "999,99"}, {-1234560, "-12.345,60"},
+      {0, "0,00"},
+      {5, "0,05"},
+      {100, "1,00"},
+      {123456, "1.234,56"},
+      {1234560, "12.345,60"},
+      {100000000, "1.000.000,00"},
+      {99999, "999,99"},
+      {-1234560, "-12.345,60"},
   };
   for (const auto& [cents, text] : cases) EXPECT_EQ(FrenchAmount(cents), text) << cents;
 }
@@ -19,7 +25,7 @@ TEST(MoneyTest, FrancsToEurosRoundHalfAwayFromZero) {
       {10000, 1524},     // 100 F = 15,2449 EUR
       {3, 0},            // 0,03 F = 0,0046 EUR
       {4, 1},            // 0,04 F = 0,0061 EUR
-      {-10000, -1524},   {0, 0},
+      {-10000, -1524},  {0, 0},
   };
   for (const auto& [francs, euros] : cases) EXPECT_EQ(FrancsToEuroCents(francs), euros) << francs;
   EXPECT_EQ(MulDivRounded(5, 1, 10), 1) << "a half goes away from zero";
