@@ -334,7 +334,15 @@ std::vector<std::string> DemoFunds() {
 }
 
 void BuildDemoDatabase(orbalink::Store& store, const DemoOptions& options) {
+  if (!store.FileNames().empty()) {
+    throw std::invalid_argument(
+        "the demo database is built in an empty database; this one already holds files");
+  }
   store.InTransaction([&] { DemoBuilder(store, options).Build(); });
+}
+
+void BuildDemoDatabase(const std::string& path, const DemoOptions& options) {
+  BuildDemoDatabase(*orbalink::Open(path), options);
 }
 
 }  // namespace server

@@ -31,16 +31,18 @@ struct KeptInvoice {
 // Statements in printing order: funds as the run names them, then activity codes.
 using Groups = std::map<std::pair<std::size_t, std::string>, std::vector<KeptInvoice>>;
 
+bool IsPeriod(const std::string& period) {
+  return period.size() == 6 && period.find_first_not_of("0123456789") == std::string::npos &&
+         period.substr(4) >= "01" && period.substr(4) <= "12";
+}
+
 Run ReadArguments(const std::vector<std::string>& arguments) {
   if (arguments.size() != kArguments) {
     throw RunFailure("expected 7 arguments (user, entity, period, fund 1 to fund 4), got " +
                      std::to_string(arguments.size()));
   }
   Run run{arguments[0], arguments[1], arguments[2], {}};
-  const bool digits =
-      run.period.size() == 6 && std::all_of(run.period.begin(), run.period.end(),
-                                            [](char c) { return c >= '0' && c <= '9'; });
-  if (!digits || run.period.substr(4) < "01" || run.period.substr(4) > "12") {
+  if (!IsPeriod(run.period)) {
     throw RunFailure("the period \"" + run.period + "\" is not a month written yyyymm");
   }
   for (std::size_t position = 3; position < kArguments; ++position) {
@@ -110,7 +112,12 @@ Groups KeptInvoices(File& invoices, const std::vector<std::string>& keys, const 
     auto record = ReadOrFail(invoices, key, "invoice " + key + " of the selection");
     DynamicArray item(record->Value());
     if (!item.Value(facturorg::kBordereau).empty()) continue;
-    if (item.Value(facturorg::kPeriode) > run.period) continue;
+    const std::string period = item.Value(facturorg::kPeriode);
+    if (!IsPeriod(period)) {
+      throw RunFailure("invoice " + key + ": the period \"" + period +
+                       "\" is not a month written yyyymm");
+    }
+    if (period > run.period) continue;
     const auto fund = std::find(run.funds.begin(), run.funds.end(), item.Value(facturorg::kOrga));
     if (fund == run.funds.end()) continue;
     const std::size_t fundIndex = static_cast<std::size_t>(fund - run.funds.begin());

@@ -38,11 +38,13 @@ struct DemoOptions {
   std::int64_t unbilledInvoices = -1;
 };
 
-// Fills store (which should be empty) with a département's files: TABLES, four funds, the
-// providers, beneficiaries with their care plans, the invoices of options.months months,
-// CONSTANTESPAIE (changeover day 12420, 1 January 2002), NUMEROFACT, dictionaries and
-// indexes. The same options give the same database.
+// Fills store, which must hold no file yet (std::invalid_argument otherwise), with a département's
+// files: TABLES, four funds, the providers, beneficiaries with their care plans, the invoices of
+// options.months months, CONSTANTESPAIE (changeover day 12420, 1 January 2002), NUMEROFACT,
+// dictionaries and indexes. The same options give the same database.
 void BuildDemoDatabase(orbalink::Store& store, const DemoOptions& options);
+// The same in the SQLite file at path, created when missing.
+void BuildDemoDatabase(const std::string& path, const DemoOptions& options);
 
 // The four demo funds, in the order a run names them.
 std::vector<std::string> DemoFunds();

@@ -60,5 +60,11 @@ TEST(DemoOptionsTest, ImpossibleOptionsAreRefused) {
   EXPECT_FALSE(store->HasFile("FACTURORG")) << "nothing written";
 }
 
+TEST_F(ServerTest, ADemoIsNeverBuiltOverAnotherDatabase) {
+  const std::string invoices = FileText("FACTURORG");
+  EXPECT_THROW(BuildDemoDatabase(*store, options), std::invalid_argument);
+  EXPECT_EQ(FileText("FACTURORG"), invoices);
+}
+
 }  // namespace
 }  // namespace server::testing

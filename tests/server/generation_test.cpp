@@ -119,6 +119,14 @@ TEST_F(ServerTest, BadRunsFailNamingWhatIsWrong) {
        "the period \"2001-12\" is not a month written yyyymm"},
       {"month 13", [&] { PutSelection(selected); }, "200113", funds, "is not a month"},
       {"no fund", [&] { PutSelection(selected); }, "200112", {}, "no fund given"},
+      {"invoice period",
+       [&] {
+         PutSelection(selected);
+         auto invoice = store->OpenFile("FACTURORG")->Read(selected[1]);
+         invoice->SetValue(4, "2001");
+         invoice->DBWrite();
+       },
+       "200112", funds, "the period \"2001\" is not a month written yyyymm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
