@@ -1,9 +1,12 @@
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 
 #include "data/DynamicArray.h"
 #include "server/ArchiveRecord.h"
 #include "server/DemoNames.h"
+#include "server/DemoReference.h"
 #include "server/Files.h"
 #include "server/Money.h"
 #include "server/Server.h"
@@ -14,47 +17,7 @@ namespace {
 using talbreno::DynamicArray;
 using namespace server::demo;
 
-constexpr const char* kFiles[] = {"ACCORD",      "ACTIVITES",      "ARCHIVEBORDCAISSE",
-                                  "ASSOCIATION", "CIVILAIDE",      "FACTURORG",
-                                  "NUMEROFACT",  "ORGPRISECHARGE", "SECTEUR",
-                                  "TABLES",      "TEMPO",          "CONSTANTESPAIE"};
-constexpr long kChangeoverDay = 12420;  // 1 January 2002
 constexpr std::int64_t kFrancsPerEuroTimes100000 = 655957;
-
-struct Fund {
-  const char* code;
-  const char* name;
-  const char* service;
-  const char* street;
-  const char* postcode;
-  const char* town;
-  int weight;  // share of the beneficiaries, in percent
-};
-
-const Fund kFunds[] = {
-    {"CRAMNE", "CAISSE RÉGIONALE D'ASSURANCE MALADIE DU NORD-EST", "Service de l'Action Sociale",
-     "2 rue de Metz", "54017", "NANCY CEDEX", 50},
-    {"MSA55", "MUTUALITÉ SOCIALE AGRICOLE DE LA MEUSE", "Action Sanitaire et Sociale",
-     "13 rue de l'Étang", "55000", "BAR-LE-DUC", 25},
-    {"CNRACL", "CAISSE NATIONALE DE RETRAITE DES AGENTS DES COLLECTIVITÉS LOCALES",
-     "Fonds d'Action Sociale", "rue du Vergne", "33059", "BORDEAUX CEDEX", 15},
-    {"ORGANIC", "CAISSE ORGANIC DE LORRAINE", "Action Sociale des Commerçants", "9 avenue Foch",
-     "57000", "METZ", 10},
-};
-
-struct Activity {
-  const char* code;
-  const char* label;
-  const char* title;
-  int weight;
-};
-
-// "AV" has no title of its own: its statements show the activity's name in its place.
-const Activity kActivities[] = {
-    {"AM", "aide ménagère", "BORDEREAU DES FACTURES D'AIDE MÉNAGÈRE À DOMICILE", 60},
-    {"AV", "auxiliaire de vie", "", 30},
-    {"GD", "garde à domicile", "BORDEREAU DES FACTURES DE GARDE À DOMICILE", 10},
-};
 
 template <typename T>
 const T& Weighted(Random& random, const T* items, std::size_t count) {
@@ -69,21 +32,6 @@ const T& Weighted(Random& random, const T* items, std::size_t count) {
 template <typename List>
 const auto& Pick(Random& random, const List& list) {
   return list[random.Below(list.size())];
-}
-
-std::string Padded(std::int64_t number, std::size_t digits) {
-  std::string text = std::to_string(number);
-  return text.size() < digits ? std::string(digits - text.size(), '0') + text : text;
-}
-
-std::string Item(const std::map<long, std::vector<std::string>>& attributes) {
-  DynamicArray item;
-  for (const auto& [attribute, values] : attributes) {
-    for (std::size_t v = 0; v < values.size(); ++v) {
-      item.SetValue(attribute, static_cast<long>(v) + 1, values[v]);
-    }
-  }
-  return item.Value();
 }
 
 std::string PeriodAfter(const std::string& first, long months) {
@@ -116,9 +64,7 @@ class DemoBuilder {
 
   void Build() {
     Validate();
-    for (const char* name : kFiles) store_.CreateFile(name);
-    Dictionaries();
-    Constants();
+    WriteReferenceData(store_);
     Providers();
     Beneficiaries();
     Invoices();
@@ -133,60 +79,6 @@ class DemoBuilder {
     if (first.size() != 6 || first.find_first_not_of("0123456789") != std::string::npos ||
         first.substr(4) < "01" || first.substr(4) > "12") {
       throw std::invalid_argument("the demo's first period \"" + first + "\" is not yyyymm");
-    }
-  }
-
-  void Dictionaries() {
-    using orbalink::Field;
-    store_.DefineField("FACTURORG", "CivilAideFacturOrg", Field{facturorg::kCivilAide});
-    store_.DefineField("FACTURORG", "NomPrenomFacturOrg", Field{facturorg::kNomPrenom});
-    store_.DefineField("FACTURORG", "OrgaFacturOrg",
-                       Field{facturorg::kOrga, orbalink::Justification::kLeft, true});
-    store_.DefineField("FACTURORG", "PeriodeFacturOrg",
-                       Field{facturorg::kPeriode, orbalink::Justification::kLeft, true});
-    store_.DefineField("FACTURORG", "BordereauFacturOrg",
-                       Field{facturorg::kBordereau, orbalink::Justification::kLeft, true});
-    store_.DefineField("CIVILAIDE", "NomCivilAide", Field{civilaide::kNom});
-    store_.DefineField("ACCORD", "CivilAideAccord",
-                       Field{accord::kCivilAide, orbalink::Justification::kLeft, true});
-  }
-
-  void Constants() {
-    auto write = [&](const char* file, const std::string& key, const std::string& text) {
-      store_.OpenFile(file)->Write(key, text);
-    };
-    write("CONSTANTESPAIE", constantespaie::kItem,
-          Item({{1, {"Constantes de paie"}},
-                {constantespaie::kBasculeEuro, {std::to_string(kChangeoverDay)}}}));
-    write("TABLES", tables::kDepartement,
-          Item({{tables::kNom, {"DÉPARTEMENT DE LA MEUSE - CONSEIL GÉNÉRAL"}},
-                {tables::kService,
-                 {"Direction de la Solidarité",
-                  "Service des Prestations aux Personnes Agées et Handicapées",
-                  "Mission Ordonnancement"}},
-                {tables::kAdresse, {"Hôtel du Département", "Place Pierre-François Gossin"}},
-                {tables::kVille, {"Bar-le-Duc"}},
-                {tables::kSignataires,
-                 {"Le Chef du Service des Prestations", "Le Président du Conseil Général"}},
-                {tables::kVisas,
-                 {"Vu et vérifié,", "", "Pour le Président et par délégation,",
-                  "Le Directeur de la Solidarité", ""}},
-                {tables::kMention1,
-                 {"Bordereau à retourner au Payeur Départemental revêtu du visa de "
-                  "l'ordonnateur."}}}));
-    for (const Fund& fund : kFunds) {
-      write("ORGPRISECHARGE", fund.code,
-            Item({{orgprisecharge::kNom, {fund.name}},
-                  {orgprisecharge::kAdresse, {fund.service, fund.street}},
-                  {orgprisecharge::kCodePostal, {fund.postcode}},
-                  {orgprisecharge::kVille, {fund.town}}}));
-    }
-    for (const Activity& activity : kActivities) {
-      write("ACTIVITES", activity.code,
-            Item({{activites::kLibelle, {activity.label}}, {activites::kTitre, {activity.title}}}));
-    }
-    for (const Sector& sector : Sectors()) {
-      write("SECTEUR", sector.key, Item({{secteur::kLibelle, {sector.label}}}));
     }
   }
 
@@ -218,8 +110,8 @@ class DemoBuilder {
           woman ? Pick(random_, WomenFirstNames()) : Pick(random_, MenFirstNames());
       Beneficiary person{std::to_string(100001 + b),
                          surname + " " + first,
-                         &Weighted(random_, kFunds, std::size(kFunds)),
-                         &Weighted(random_, kActivities, std::size(kActivities)),
+                         &Weighted(random_, Funds().data(), Funds().size()),
+                         &Weighted(random_, Activities().data(), Activities().size()),
                          static_cast<std::size_t>(random_.Below(providers_.size())),
                          "P" + std::to_string(100001 + b),
                          100 * random_.Between(8, 60),
@@ -292,7 +184,7 @@ class DemoBuilder {
   std::string InvoiceText(const Beneficiary& person, const std::string& period,
                           const std::string& billed) {
     const Provider& provider = providers_[person.provider];
-    const bool francs = period < "200201";
+    const bool francs = InFrancs(period);
     const std::int64_t rate =
         francs ? MulDivRounded(provider.euroRate, kFrancsPerEuroTimes100000, 100000)
                : provider.euroRate;
@@ -318,8 +210,19 @@ class DemoBuilder {
                  {f::kMontantNet, {std::to_string(gross - share)}}});
   }
 
+  bool InFrancs(const std::string& period) {
+    auto found = francs_.find(period);
+    if (found == francs_.end()) {
+      const std::string first = "01/" + period.substr(4, 2) + "/" + period.substr(0, 4);
+      found = francs_.emplace(period, std::stol(orbalink::DateToDayNumber(first)) < kChangeoverDay)
+                  .first;
+    }
+    return found->second;
+  }
+
   orbalink::Store& store_;
   const DemoOptions& options_;
+  std::map<std::string, bool> francs_;
   Random random_;
   std::vector<Provider> providers_;
   std::vector<Beneficiary> beneficiaries_;
@@ -329,7 +232,7 @@ class DemoBuilder {
 
 std::vector<std::string> DemoFunds() {
   std::vector<std::string> codes;
-  for (const Fund& fund : kFunds) codes.push_back(fund.code);
+  for (const Fund& fund : Funds()) codes.push_back(fund.code);
   return codes;
 }
 
