@@ -22,7 +22,8 @@ void CheckFunds(const std::vector<std::string>& funds);
 // A database file the command reads or changes: it must exist already.
 void CheckExistingDatabase(const std::filesystem::path& path);
 
-// Where a file printer writes: not a folder, in a folder that exists.
-void CheckOutputFile(const std::filesystem::path& path);
+// Where a file printer writes: not a folder, in a folder that exists, and not the database
+// the run reads (the document would replace it).
+void CheckOutputFile(const std::filesystem::path& path, const std::filesystem::path& database = {});
 
 }  // namespace talbreno::app

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -29,6 +30,10 @@ Handler DefineImport(CLI::App& command, Console& console) {
     if (source->empty() || *source == "-") {
       count = ImportItems(*database, console.in, "standard input");
     } else {
+      std::error_code error;
+      if (!std::filesystem::is_regular_file(*source, error)) {
+        throw BadInput("cannot read " + *source + ": not a file");
+      }
       std::ifstream in(*source, std::ios::binary);
       if (!in) throw BadInput("cannot read " + *source);
       count = ImportItems(*database, in, *source);

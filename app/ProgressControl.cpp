@@ -18,8 +18,9 @@ void ProgressControl::Count() {
   ++log_.pages;
   if (Variables::W_NumPage == 1) ++log_.statements;
   if (console_.showProgress) {
-    console_.err << "\r" << log_.statements << " statements, " << log_.pages << " pages printed"
-                 << std::flush;
+    console_.err << "\rprinted " << log_.statements
+                 << (log_.statements == 1 ? " statement, " : " statements, ") << log_.pages
+                 << (log_.pages == 1 ? " page" : " pages") << std::flush;
   }
 }
 

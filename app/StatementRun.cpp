@@ -74,7 +74,7 @@ void CheckRequest(const RunRequest& request) {
   CheckCode("activity", request.activity);
   CheckFunds(request.funds);
   CheckExistingDatabase(request.database);
-  if (request.output) CheckOutputFile(*request.output);
+  if (request.output) CheckOutputFile(*request.output, request.database);
 }
 
 ExitCode RunStatements(const RunRequest& request, Console& console) {

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <regex>
 #include <sstream>
 
 #include "app/StatementRun.h"
@@ -39,6 +40,19 @@ class RunTest : public ::testing::Test {
                                 const std::string& output, const std::string& fund = "CRAMNE") {
     return {command, "--db",   "run.db", "--period",  "200206", "--entity", "55",  "--activity",
             "AM",    "--fund", fund,     "--printer", printer,  "--output", output};
+  }
+
+  // The same run, made in this process.
+  app::RunRequest Request(const std::string& printer) {
+    app::RunRequest request;
+    request.database = scratch / "run.db";
+    request.period = "200206";
+    request.entity = "55";
+    request.activity = "AM";
+    request.funds = {"MSA55"};
+    request.printer = printer;
+    request.output = scratch / "out.pdf";
+    return request;
   }
 
   Scratch scratch;
@@ -145,13 +159,7 @@ class RefusingSpooler : public platform::Spooler {
 
 TEST_F(RunTest, AJobTheSpoolerRefusesIsAFailure) {
   UseDemo();
-  app::RunRequest request;
-  request.database = scratch / "run.db";
-  request.period = "200206";
-  request.entity = "55";
-  request.activity = "AM";
-  request.funds = {"MSA55"};
-  request.printer = "Laser";
+  const app::RunRequest request = Request("Laser");
   std::istringstream in;
   std::ostringstream out, err;
   app::Console console{in, out, err};
@@ -159,6 +167,32 @@ TEST_F(RunTest, AJobTheSpoolerRefusesIsAFailure) {
   EXPECT_EQ(app::RunStatements(request, spooler, console), app::ExitCode::kFailure);
   EXPECT_EQ(err.str(), "talbreno: printing failed: printer Laser refused the job\n");
   EXPECT_EQ(out.str(), "");
+}
+
+// No queue: the two file printers only.
+class NoSpooler : public platform::Spooler {
+ public:
+  std::vector<platform::Destination> Destinations() override { return {}; }
+  void Submit(const std::string&, const std::filesystem::path&, const std::string&, bool) override {
+  }
+};
+
+TEST_F(RunTest, OnATerminalTheCountsGrowOnOneLine) {
+  UseDemo();
+  const app::RunRequest request = Request("PDF");
+  std::istringstream in;
+  std::ostringstream out, err;
+  app::Console console{in, out, err, false, true};
+  NoSpooler spooler;
+  ASSERT_EQ(app::RunStatements(request, spooler, console), app::ExitCode::kDone) << err.str();
+  EXPECT_THAT(err.str(), StartsWith("\rprinted 1 statement, 1 page\rprinted 1 statement, 2 pages"));
+  // The last counts shown are the run's.
+  std::smatch printed;
+  const std::string report = out.str();
+  ASSERT_TRUE(std::regex_search(
+      report, printed, std::regex("^Printed ([0-9]+ statements?) \\(([0-9]+ pages?)\\) to ")));
+  EXPECT_THAT(err.str(), ::testing::EndsWith("\rprinted " + printed[1].str() + ", " +
+                                             printed[2].str() + "\n"));
 }
 
 }  // namespace
