@@ -73,6 +73,28 @@ class ControlRunTest : public ServerTest {
     return all;
   }
 
+  // Every page printed on the "Laser" printer from call index from, each page one text of
+  // its operations (operation, text, positions, weight), sorted so that two runs printing
+  // the same statements in another order compare equal.
+  std::vector<std::string> PageOperations(std::size_t from) {
+    const auto& calls = platform.Surface(1).Calls();
+    std::vector<std::string> pages(1);
+    for (std::size_t i = from; i < calls.size(); ++i) {
+      const auto& call = calls[i];
+      // Each run ends its job and sets the orientation once more before its first statement.
+      if (call.operation == "EndDoc" || call.operation == "Orientation") continue;
+      if (call.operation == "NewPage") {
+        pages.emplace_back();
+        continue;
+      }
+      pages.back() += call.operation + "|" + call.text + "|" + std::to_string(call.x) + "," +
+                      std::to_string(call.y) + "," + std::to_string(call.x2) + "," +
+                      std::to_string(call.y2) + (call.bold ? "|b" : "") + "\n";
+    }
+    std::sort(pages.begin(), pages.end());
+    return pages;
+  }
+
   talbreno::testing::ScriptedPlatform platform;
   std::shared_ptr<talbreno::testing::SpyDatabase> database =
       std::make_shared<talbreno::testing::SpyDatabase>(store);
@@ -114,6 +136,47 @@ TEST_F(ControlRunTest, ReprintByFundFindsTheStatementsOfOneActivity) {
   }
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(ArchivesRead(), expected);
+}
+
+TEST_F(ControlRunTest, SecondRunFindsNothingAndReprintsByFundRepeatEveryPage) {
+  Print("200206");
+  const auto firstRun = PageOperations(0);
+  const auto archives = ArchiveKeys();
+  ASSERT_GT(archives.size(), 1u);
+
+  const auto printed = [&] {
+    return platform.Surface(1).CallsOf("Print").size() +
+           platform.Surface(1).CallsOf("NewPage").size();
+  };
+  const std::size_t afterFirst = printed();
+  platform.log.clear();
+  Print("200206");
+  EXPECT_EQ(std::count(platform.log.begin(), platform.log.end(),
+                       "MsgBox Aucun bordereau à éditer. | Message VORSALIND"),
+            1);
+  EXPECT_EQ(printed(), afterFirst) << "nothing printed";
+  EXPECT_EQ(ArchiveKeys(), archives) << "nothing archived";
+
+  // A reprint by fund is made for one activity at a time: together they reprint every page.
+  std::vector<std::string> activities;
+  for (const std::string& key : archives) {
+    const std::string activity = key.substr(std::string(kDemoEntity).size(), 2);
+    if (std::find(activities.begin(), activities.end(), activity) == activities.end())
+      activities.push_back(activity);
+  }
+  std::vector<std::string> reprinted;
+  for (const std::string& activity : activities) {
+    const std::size_t from = platform.Surface(1).Calls().size();
+    Print("200206", true, activity);
+    const auto pages = PageOperations(from);
+    reprinted.insert(reprinted.end(), pages.begin(), pages.end());
+  }
+  std::sort(reprinted.begin(), reprinted.end());
+  ASSERT_EQ(reprinted.size(), firstRun.size());
+  for (std::size_t page = 0; page < firstRun.size(); ++page) {
+    EXPECT_EQ(reprinted[page], firstRun[page]) << "page " << page;
+    if (reprinted[page] != firstRun[page]) break;
+  }
 }
 
 }  // namespace
