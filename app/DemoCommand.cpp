@@ -65,7 +65,7 @@ ExitCode RunDemo(const std::filesystem::path& database, const std::filesystem::p
   request.entity = server::kDemoEntity;
   request.activity = kDemoActivity;
   request.funds = server::DemoFunds();
-  request.printer = "PDF";
+  request.onPdfFilePrinter = true;
   request.output = output;
   const ExitCode code = RunStatements(request, console);
   if (code == ExitCode::kNothingPrinted && !create) {

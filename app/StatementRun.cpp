@@ -89,6 +89,8 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   platform::PrinterCollection printers(spooler, settings);
   std::optional<std::int16_t> chosen;
   if (request.printer) chosen = ResolvePrinter(printers.Names(), *request.printer);
+  // The collection ends with its two file printers: "PDF", then "MATRIC".
+  if (request.onPdfFilePrinter) chosen = static_cast<std::int16_t>(printers.Names().size() - 2);
 
   const std::shared_ptr<orbalink::Store> store = orbalink::Open(request.database.string());
   PrepareStore(*store);

@@ -22,7 +22,9 @@ struct RunRequest {
   std::string activity;
   std::vector<std::string> funds;  // one to four
   bool reprint = false;
-  std::optional<std::string> printer;           // a name or an index; none: ask, or choose none
+  std::optional<std::string> printer;  // a name or an index; none: ask, or choose none
+  // On the collection's own "PDF" file printer, even when a spooler queue is named "PDF" too.
+  bool onPdfFilePrinter = false;
   std::optional<std::filesystem::path> output;  // the file of the "PDF" and "MATRIC" printers
 };
 

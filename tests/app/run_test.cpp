@@ -169,6 +169,24 @@ TEST_F(RunTest, AJobTheSpoolerRefusesIsAFailure) {
   EXPECT_EQ(out.str(), "");
 }
 
+// The demo's PDF is the file printer's, even beside a queue named "PDF" (cups-pdf's name).
+TEST_F(RunTest, ThePdfFilePrinterIsTheCollectionsOwn) {
+  UseDemo();
+  class QueueNamedPdf : public RefusingSpooler {
+    std::vector<platform::Destination> Destinations() override { return {{"PDF", true}}; }
+  } spooler;
+  app::RunRequest request = Request("PDF");
+  std::istringstream in;
+  std::ostringstream out, err;
+  app::Console console{in, out, err};
+  EXPECT_THROW(app::RunStatements(request, spooler, console), app::BadInput)
+      << "the name alone is ambiguous";
+  request.printer.reset();
+  request.onPdfFilePrinter = true;
+  EXPECT_EQ(app::RunStatements(request, spooler, console), app::ExitCode::kDone) << err.str();
+  EXPECT_THAT(out.str(), ::testing::EndsWith(") to " + (scratch / "out.pdf").string() + "\n"));
+}
+
 // No queue: the two file printers only.
 class NoSpooler : public platform::Spooler {
  public:
