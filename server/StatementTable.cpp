@@ -1,6 +1,7 @@
 #include "server/StatementTable.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "control/Text.h"
 #include "server/Money.h"
@@ -18,26 +19,33 @@ struct Column {
   Align align;
   std::size_t maxChars;  // longer texts are cut, so that the table keeps to a landscape page
   std::size_t minWidth;
+  // How narrow the column may be cut when the table is too wide for the page; 0: never cut
+  // (figures and codes are never cut). Never less than the headings, which are not cut.
+  std::size_t fitWidth;
 };
+
+// A printed row is a separator, then each cell followed by a separator. It must keep to the
+// 132 columns of a landscape page in Courier New 10, which are also a dot-matrix line.
+constexpr std::size_t kPageColumns = 132;
 
 // Column 5 is at least nine wide: in a franc statement the euro label of the total line is
 // placed 1,5 cm before it and must end before column 6, where the euro amount starts.
 constexpr Column kTable[kColumns] = {
-    {"N° fact.", "", Align::kLeft, 10, 0},
-    {"Bénéficiaire", "", Align::kLeft, 18, 0},
-    {"Dossier", "", Align::kLeft, 8, 0},
-    {"Prestataire", "", Align::kLeft, 12, 0},
-    {"Secteur", "", Align::kLeft, 10, 9},
-    {"Accord", "", Align::kLeft, 8, 0},
-    {"Période", "", Align::kLeft, 7, 0},
-    {"Heures", "plan", Align::kRight, 12, 0},
-    {"Heures", "réal.", Align::kRight, 12, 0},
-    {"Taux", "horaire", Align::kRight, 10, 0},
-    {"Montant", "brut", Align::kRight, 14, 0},
-    {"Part.", "%", Align::kRight, 6, 0},
-    {"Partici-", "pation", Align::kRight, 14, 0},
-    {"Net à", "payer", Align::kRight, 14, 0},
-    {"GIR", "", Align::kLeft, 3, 0},
+    {"N° fact.", "", Align::kLeft, 10, 0, 0},
+    {"Bénéfi-", "ciaire", Align::kLeft, 18, 0, 10},
+    {"Dossier", "", Align::kLeft, 8, 0, 0},
+    {"Presta-", "taire", Align::kLeft, 12, 0, 7},
+    {"Secteur", "", Align::kLeft, 10, 9, 9},
+    {"Accord", "", Align::kLeft, 8, 0, 0},
+    {"Période", "", Align::kLeft, 7, 0, 0},
+    {"Heures", "plan", Align::kRight, 12, 0, 0},
+    {"Heures", "réal.", Align::kRight, 12, 0, 0},
+    {"Taux", "horaire", Align::kRight, 10, 0, 0},
+    {"Montant", "brut", Align::kRight, 14, 0, 0},
+    {"Part.", "%", Align::kRight, 6, 0, 0},
+    {"Partici-", "pation", Align::kRight, 14, 0, 0},
+    {"Net à", "payer", Align::kRight, 14, 0, 0},
+    {"GIR", "", Align::kLeft, 3, 0, 0},
 };
 
 Cells DetailCells(const InvoiceLine& line) {
@@ -72,6 +80,32 @@ void Cut(Cells& cells) {
   for (std::size_t c = 0; c < kColumns; ++c) {
     if (text::Len(cells[c]) > kTable[c].maxChars) {
       cells[c] = text::Left(cells[c], static_cast<long long>(kTable[c].maxChars));
+    }
+  }
+}
+
+// Narrows the names' columns, the widest first, until a row fits the page. When figures
+// alone are too wide the table stays wider: an amount is never cut.
+void FitToPage(std::vector<std::size_t>& widths) {
+  while (std::accumulate(widths.begin(), widths.end(), kColumns + 1) > kPageColumns) {
+    std::size_t widest = kColumns;
+    std::size_t room = 0;
+    for (std::size_t c = 0; c < kColumns; ++c) {
+      const std::size_t floor = kTable[c].fitWidth;
+      if (floor != 0 && widths[c] > floor && widths[c] - floor > room) {
+        widest = c;
+        room = widths[c] - floor;
+      }
+    }
+    if (widest == kColumns) return;
+    --widths[widest];
+  }
+}
+
+void CutTo(Cells& cells, const std::vector<std::size_t>& widths) {
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    if (text::Len(cells[c]) > widths[c]) {
+      cells[c] = text::Left(cells[c], static_cast<long long>(widths[c]));
     }
   }
 }
@@ -132,6 +166,8 @@ Table LayOutTable(const std::vector<InvoiceLine>& lines) {
   Widen(widths, table.headings2);
   for (const Cells& row : table.body) Widen(widths, row);
   Widen(widths, table.total);
+  FitToPage(widths);
+  for (Cells& row : table.body) CutTo(row, widths);
 
   Pad(table.headings1, widths);
   Pad(table.headings2, widths);

@@ -95,9 +95,9 @@ TEST_F(RunTest, PrintsOnTheDotMatrixPrinterThenFindsNothingThenReprints) {
   EXPECT_THAT(text,
               ::testing::ContainsRegex("\nDÉPARTEMENT DE LA MEUSE - CONSEIL GÉNÉRAL +Page : 1\n"
                                        "Direction de la Solidarité\n"));
-  EXPECT_THAT(text, HasSubstr("\n:N° fact.:Bénéficiaire      :Dossier:"));
+  EXPECT_THAT(text, ::testing::ContainsRegex("\n:N° fact.:Bénéfi- *:Dossier:"));
   EXPECT_THAT(text, ::testing::ContainsRegex("\n:[0-9]{7} :[^:]+:[0-9]{6} :"));
-  EXPECT_THAT(text, HasSubstr("\n:        :Sous-Total        :"));
+  EXPECT_THAT(text, ::testing::ContainsRegex("\n:        :Sous-Total *:"));
   EXPECT_THAT(text, HasSubstr("Fait à Bar-le-Duc, le 30/06/2002"));
 
   const CommandResult nothing = Run(Args("print", "MATRIC", "print.txt"));

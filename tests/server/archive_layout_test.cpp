@@ -191,6 +191,26 @@ TEST_F(ServerTest, EveryRecordFollowsTheArchiveLayoutInFrancsAndInEuros) {
   }
 }
 
+// The whole demo, whose longest names and providers would make the table too wide.
+class FullDemoTest : public ServerTest {
+ protected:
+  FullDemoTest() { options = DemoOptions{}; }
+};
+
+TEST_F(FullDemoTest, TableRowsKeepToTheColumnsOfTheLandscapePage) {
+  Bill("200206", funds);
+  for (const std::string& key : WorkList()) {
+    const Rows rows = ArchiveRows(key);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      if (rows[row].size() != 15 || rows[row][0] == "#4") continue;
+      // Printed as a separator, then each cell followed by a separator.
+      std::size_t printed = 16;
+      for (const std::string& cell : rows[row]) printed += text::Len(cell);
+      EXPECT_LE(printed, 132u) << key << " row " << row + 1;
+    }
+  }
+}
+
 TEST_F(ServerTest, FrancInvoicesAreConvertedRowByRowInAnEuroStatement) {
   const auto selected = Bill("200206", funds);
   // Invoice of November 2001: billed in francs, printed in euros.
