@@ -1,0 +1,79 @@
+#include "qt/example/HostForm.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "qt/TalbrenoWidget.h"
+
+namespace talbreno::qt {
+
+HostForm::HostForm(std::string databasePath, QWidget* parent)
+    : QWidget(parent),
+      databasePath_(std::move(databasePath)),
+      period_(new QLineEdit("202401", this)),
+      entity_(new QLineEdit("01", this)),
+      activity_(new QLineEdit("APA", this)),
+      reprint_(new QCheckBox("Réimpression des derniers bordereaux", this)),
+      control_(new TalbrenoWidget(this)),
+      print_(new QPushButton("Imprimer", this)) {
+  setWindowTitle("Allocation personnalisée d'autonomie - Facturation");
+  control_->setObjectName("Ctr_Talbreno1");
+
+  auto* form = new QFormLayout;
+  form->addRow("Période (aaaamm) :", period_);
+  form->addRow("Entité :", entity_);
+  form->addRow("Activité :", activity_);
+  auto* funds = new QHBoxLayout;
+  const char* codes[4] = {"CPAM01", "MSA01", "", ""};
+  for (int i = 0; i < 4; ++i) {
+    funds_[i] = new QLineEdit(codes[i], this);
+    funds->addWidget(funds_[i]);
+  }
+  form->addRow("Caisses :", funds);
+  form->addRow(QString(), reprint_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(control_);
+  layout->addLayout(form);
+  layout->addWidget(print_, 0, Qt::AlignRight);
+  connect(print_, &QPushButton::clicked, this, &HostForm::Print);
+}
+
+std::shared_ptr<orbalink::Store> HostForm::Database() {
+  if (!database_) database_ = orbalink::Open(databasePath_);
+  return database_;
+}
+
+// The control releases the database at the end of every run, so it is handed in each time.
+void HostForm::Print() {
+  std::shared_ptr<orbalink::Store> database;
+  try {
+    database = Database();
+  } catch (const std::exception& error) {
+    QMessageBox::warning(this, windowTitle(), QString::fromStdString(error.what()));
+    return;
+  }
+  DynamicArray request;
+  for (int i = 0; i < 4; ++i) request.SetValue(i + 1, funds_[i]->text().trimmed().toStdString());
+
+  control_->setProperty("W_Periode", period_->text().trimmed());
+  control_->setProperty("W_Entite", entity_->text().trimmed());
+  control_->setProperty("W_Act", activity_->text().trimmed());
+  control_->setProperty("W_Reprise", reprint_->isChecked());
+  control_->TheDatabase(database);
+  print_->setEnabled(false);
+  control_->Impression(request);
+  print_->setEnabled(true);
+  if (control_->ErrorNumber() != 0) {
+    QMessageBox::warning(
+        this, windowTitle(),
+        QString("Erreur %1 : %2").arg(control_->ErrorNumber()).arg(control_->ErrorDescription()));
+  }
+}
+
+}  // namespace talbreno::qt

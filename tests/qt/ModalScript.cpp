@@ -1,0 +1,43 @@
+#include "tests/qt/ModalScript.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace talbreno::qt::testing {
+
+ModalScript::ModalScript() {
+  timer_.setInterval(5);
+  connect(&timer_, &QTimer::timeout, this, &ModalScript::Poll);
+  timer_.start();
+}
+
+void ModalScript::Poll() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || modal == last_) return;
+  last_ = modal;
+  if (steps_.empty()) {
+    ++unexpected_;
+    modal->close();
+    return;
+  }
+  Step step = std::move(steps_.front());
+  steps_.pop_front();
+  ++answered_;
+  step(*modal);
+}
+
+ModalScript::Step ChoosePrinterRow(int row) {
+  return [row](QWidget& modal) {
+    modal.findChild<QListWidget*>("printers")->setCurrentRow(row);
+    modal.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  };
+}
+
+ModalScript::Step Cancel() {
+  return [](QWidget& modal) { qobject_cast<QDialog*>(&modal)->reject(); };
+}
+
+}  // namespace talbreno::qt::testing

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace talbreno::qt::testing {
+
+// Answers the modal windows that come up while a test runs, in order, each with the next step
+// given. A modal window with no step left is closed and counted, so that a test fails on it
+// instead of waiting forever for a user.
+class ModalScript : public QObject {
+ public:
+  using Step = std::function<void(QWidget& modal)>;
+
+  ModalScript();
+
+  void Then(Step step) { steps_.push_back(std::move(step)); }
+  int Answered() const { return answered_; }
+  int Unexpected() const { return unexpected_; }
+
+ private:
+  void Poll();
+
+  QTimer timer_;
+  std::deque<Step> steps_;
+  QPointer<QWidget> last_;
+  int answered_ = 0;
+  int unexpected_ = 0;
+};
+
+// Steps for the printer choice dialog: choose the printer in row, or cancel.
+ModalScript::Step ChoosePrinterRow(int row);
+ModalScript::Step Cancel();
+
+}  // namespace talbreno::qt::testing
