@@ -37,6 +37,11 @@ void Indexes::Replace(std::int64_t file, const std::string& key,
                       const std::optional<std::string>& before,
                       const std::optional<std::string>& after) {
   for (long attribute : IndexedAttributes(file)) {
+    // A rewrite that leaves the attribute's values as they were leaves its entries too.
+    if (before && after &&
+        AttributeValues(key, *before, attribute) == AttributeValues(key, *after, attribute)) {
+      continue;
+    }
     if (before) Enter(kDeleteEntry, file, attribute, key, *before);
     if (after) Enter(kInsertEntry, file, attribute, key, *after);
   }

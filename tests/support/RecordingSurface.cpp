@@ -65,6 +65,7 @@ void RecordingSurface::Print(const std::string& text, LineEnd end) {
 }
 
 void RecordingSurface::PutText(const std::string& text) {
+  StartPageOfNewDocument();
   auto& page = pages_.back();
   const auto row = static_cast<std::size_t>(std::lround(y_ / kLineHeight));
   auto column = static_cast<std::size_t>(std::lround(x_ / kCharWidth));
@@ -89,8 +90,18 @@ void RecordingSurface::NewPage() {
   y_ = 0;
 }
 
+// The job is over: whatever comes next is a new document, on a fresh page at (0, 0).
 void RecordingSurface::EndDoc() {
   Record("EndDoc");
+  x_ = 0;
+  y_ = 0;
+  newDocument_ = true;
+}
+
+void RecordingSurface::StartPageOfNewDocument() {
+  if (!newDocument_) return;
+  newDocument_ = false;
+  if (!pages_.back().empty()) pages_.emplace_back();
 }
 
 std::vector<SurfaceCall> RecordingSurface::CallsOf(const std::string& operation) const {

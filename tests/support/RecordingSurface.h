@@ -59,6 +59,7 @@ class RecordingSurface : public PrintSurface {
  private:
   SurfaceCall& Record(const std::string& operation, std::string text = {});
   void PutText(const std::string& text);
+  void StartPageOfNewDocument();
 
   std::string deviceName_;
   std::int16_t orientation_ = 1;
@@ -67,6 +68,7 @@ class RecordingSurface : public PrintSurface {
   bool bold_ = false;
   float x_ = 0, y_ = 0;
   std::int16_t drawWidth_ = 1;
+  bool newDocument_ = false;
   std::vector<SurfaceCall> calls_;
   // pages_[page][row][column]: one character (UTF-8 sequence) a cell.
   std::vector<std::vector<std::vector<std::string>>> pages_{1};

@@ -1,0 +1,180 @@
+// Times the archive generation against the selection it follows: a database of --invoices
+// invoices (1,000,000 by default) of which the last --selected (20,000) are unbilled; the
+// control's selection sentence picks them, then GENEREARCHIVETALBRENO bills them. Everything
+// the run writes is undone at the end, so the database file can be reused:
+//   archive_generation_bench [--invoices N] [--selected M] [--database PATH]
+// The database is built first when PATH does not exist (in a child process, so that the
+// peak memory reported is the run's own).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "data/DynamicArray.h"
+#include "server/Server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+  std::int64_t invoices = 1'000'000;
+  std::int64_t selected = 20'000;
+  std::string database;
+};
+
+struct Undo {};  // thrown to roll the measured run back
+
+Options ReadOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (i + 1 >= argc) throw std::invalid_argument(flag + " needs a value");
+    const std::string value = argv[++i];
+    if (flag == "--invoices")
+      options.invoices = std::stoll(value);
+    else if (flag == "--selected")
+      options.selected = std::stoll(value);
+    else if (flag == "--database")
+      options.database = value;
+    else
+      throw std::invalid_argument("unknown option " + flag);
+  }
+  if (options.invoices < 12 || options.selected < 1 || options.selected > options.invoices) {
+    throw std::invalid_argument("expected 12 <= invoices and 1 <= selected <= invoices");
+  }
+  if (options.database.empty()) {
+    options.database = (std::filesystem::temp_directory_path() /
+                        ("talbreno-bench-" + std::to_string(options.invoices) + "-" +
+                         std::to_string(options.selected) + ".db"))
+                           .string();
+  }
+  return options;
+}
+
+server::DemoOptions Demo(const Options& options) {
+  server::DemoOptions demo;
+  demo.invoices = options.invoices;
+  demo.beneficiaries = static_cast<long>(std::max<std::int64_t>(1, options.invoices / 12));
+  demo.unbilledInvoices = options.selected;
+  return demo;
+}
+
+void BuildInChild(const Options& options) {
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    const auto start = Clock::now();
+    auto store = orbalink::Open(options.database + ".building");
+    server::BuildDemoDatabase(*store, Demo(options));
+    store.reset();
+    std::filesystem::rename(options.database + ".building", options.database);
+    std::cout << "built " << options.database << " in "
+              << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";
+    std::exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error("building the database failed");
+  }
+}
+
+long StatusKilobytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+std::string SelectionSentence(const std::vector<std::string>& funds, const std::string& period) {
+  std::string sentence =
+      "SSELECT FACTURORG AVEC 10 = \"\" AND AVEC OrgaFacturOrg = \"" + funds[0] + "\"";
+  for (std::size_t f = 1; f < 4; ++f) sentence += " OR = \"" + funds[f] + "\"";
+  return sentence + " AND AVEC PeriodeFacturOrg <= \"" + period +
+         "\" PAR PeriodeFacturOrg PAR NomPrenomFacturOrg PAR CivilAideFacturOrg";
+}
+
+// Detail rows of a record: between the "#3" and "#4" markers.
+long DetailRows(const talbreno::DynamicArray& record) {
+  long rows = 0;
+  bool inside = false;
+  for (long a = 1; a <= record.DCount(); ++a) {
+    const std::string row = record.Value(a);
+    if (row == "#4") break;
+    if (inside) ++rows;
+    if (row == "#3") inside = true;
+  }
+  return rows;
+}
+
+void Measure(orbalink::Store& store) {
+  const auto funds = server::DemoFunds();
+  const std::string period = "200206";
+  std::int32_t status = 0;
+  const long rssBefore = StatusKilobytes("VmRSS");
+
+  const auto start = Clock::now();
+  talbreno::DynamicArray query;
+  query.SetValue(1, SelectionSentence(funds, period));
+  query.SetValue(2, "FACTURORG");
+  query.SetValue(3, "0 1");
+  const auto list = store.Select(query.Value(), "", status);
+  const auto selected = Clock::now();
+
+  std::string joined = list->Value(1, 1);
+  for (long row = 2; row <= list->DCount(); ++row) joined += "|" + list->Value(row, 1);
+  store.OpenFile("TEMPO")->Write("REQUETEFACTURORGBENCH", joined);
+  talbreno::DynamicArray request;
+  request.SetValue(1, "P");
+  request.SetValue(2, std::string(server::kGenereArchive) + " BENCH " + server::kDemoEntity + " " +
+                          period + " " + funds[0] + " " + funds[1] + " " + funds[2] + " " +
+                          funds[3]);
+  store.Execute(request.Value(), "", status);
+  const auto generated = Clock::now();
+
+  const auto workList = store.OpenFile("TEMPO")->Read("ARCHIVEBORDCAISSEBENCH");
+  long rows = 0;
+  for (long s = 1; s <= workList->DCount(1); ++s) {
+    rows += DetailRows(*store.OpenFile("ARCHIVEBORDCAISSE")->Read(workList->Value(1, s)));
+  }
+  const double selection = std::chrono::duration<double>(selected - start).count();
+  const double generation = std::chrono::duration<double>(generated - selected).count();
+  std::cout << "invoices selected:   " << list->DCount() << "\n"
+            << "statements written:  " << workList->DCount(1) << " (" << rows << " rows)\n"
+            << "selection:           " << selection << " s\n"
+            << "generation:          " << generation << " s (" << generation / selection
+            << " x the selection; goal under 3)\n"
+            << "per statement row:   " << generation * 1e6 / static_cast<double>(rows) << " us\n"
+            << "memory: rss before " << rssBefore << " kB, peak " << StatusKilobytes("VmHWM")
+            << " kB\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const Options options = ReadOptions(argc, argv);
+    if (!std::filesystem::exists(options.database)) BuildInChild(options);
+    auto store = orbalink::Open(options.database);
+    server::RegisterPrograms(*store);
+    try {
+      store->InTransaction([&] {
+        Measure(*store);
+        throw Undo{};
+      });
+    } catch (const Undo&) {
+    }
+    return 0;
+  } catch (const std::exception& error) {
+    std::cerr << "archive_generation_bench: " << error.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "server/StatementTable.h"
+
+// One statement composed as the ARCHIVEBORDCAISSE record the control prints from: each row
+// one attribute, each cell one value. docs/data-layouts.md gives the layout row by row.
+namespace server {
+
+// The département's texts (TABLES) and the fund's and activity's, as the statement shows them.
+struct StatementTexts {
+  std::string department;
+  std::vector<std::string> service;  // up to three lines
+  std::string town;
+  std::vector<std::string> signatories;  // the two titles beside "Fait à ..."
+  std::vector<std::string> visas;        // five cells
+  std::string mention1;
+  std::string mention2;
+  std::string fundName;
+  std::vector<std::string> fundAddress;
+  std::string fundPostcode;
+  std::string fundTown;
+  std::string activityLabel;
+  std::string activityTitle;  // empty when the activity has none
+};
+
+struct StatementHead {
+  std::string key;
+  long number = 0;
+  std::string entity;
+  std::string fund;
+  std::string activity;
+  std::string period;   // "yyyymm"
+  bool francs = false;  // the period is before the changeover to the euro
+};
+
+// The rows of the record, attribute 1 first.
+std::vector<Cells> ComposeArchive(const StatementHead& head, const StatementTexts& texts,
+                                  const Table& table);
+
+// The record's text: rows joined by attribute marks, cells by value marks.
+std::string RecordText(const std::vector<Cells>& rows);
+
+// "Juin 2002" for "200206".
+std::string PeriodName(const std::string& period);
+
+// Six digits, so that the keys of one fund and period sort by statement number.
+std::string StatementNumber(long number);
+
+}  // namespace server

@@ -1,0 +1,278 @@
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+
+#include "server/ArchiveRecord.h"
+#include "server/Files.h"
+#include "server/Lookups.h"
+#include "server/Money.h"
+#include "server/Server.h"
+
+namespace server {
+namespace {
+
+using talbreno::DynamicArray;
+using talbreno::File;
+
+constexpr std::size_t kArguments = 7;  // user, entity, period, fund 1 to fund 4
+
+struct Run {
+  std::string user;
+  std::string entity;
+  std::string period;
+  std::vector<std::string> funds;  // in the order given, empty and repeated ones left out
+};
+
+struct KeptInvoice {
+  std::string key;
+  DynamicArray item;
+};
+
+// Statements in printing order: funds as the run names them, then activity codes.
+using Groups = std::map<std::pair<std::size_t, std::string>, std::vector<KeptInvoice>>;
+
+bool IsPeriod(const std::string& period) {
+  return period.size() == 6 && period.find_first_not_of("0123456789") == std::string::npos &&
+         period.substr(4) >= "01" && period.substr(4) <= "12";
+}
+
+Run ReadArguments(const std::vector<std::string>& arguments) {
+  if (arguments.size() != kArguments) {
+    throw RunFailure("expected 7 arguments (user, entity, period, fund 1 to fund 4), got " +
+                     std::to_string(arguments.size()));
+  }
+  Run run{arguments[0], arguments[1], arguments[2], {}};
+  if (!IsPeriod(run.period)) {
+    throw RunFailure("the period \"" + run.period + "\" is not a month written yyyymm");
+  }
+  for (std::size_t position = 3; position < kArguments; ++position) {
+    const std::string& fund = arguments[position];
+    if (!fund.empty() && std::find(run.funds.begin(), run.funds.end(), fund) == run.funds.end()) {
+      run.funds.push_back(fund);
+    }
+  }
+  if (run.funds.empty()) throw RunFailure("no fund given: funds 1 to 4 are all empty");
+  return run;
+}
+
+// The changeover day, or nothing when CONSTANTESPAIE does not give one: every period is then
+// in euros, as the amount in words takes it.
+std::optional<long> ChangeoverDay(talbreno::Database& database) {
+  try {
+    const auto constants = database.OpenFile("CONSTANTESPAIE")->Read(constantespaie::kItem);
+    return std::stol(constants->Value(constantespaie::kBasculeEuro));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+class Currency {
+ public:
+  explicit Currency(std::optional<long> changeover) : changeover_(changeover) {}
+
+  bool Francs(const std::string& period) {
+    if (!changeover_) return false;
+    auto found = francs_.find(period);
+    if (found == francs_.end()) {
+      const std::string first = "01/" + period.substr(4, 2) + "/" + period.substr(0, 4);
+      found =
+          francs_.emplace(period, std::stol(orbalink::DateToDayNumber(first)) < *changeover_).first;
+    }
+    return found->second;
+  }
+
+ private:
+  std::optional<long> changeover_;
+  std::map<std::string, bool> francs_;
+};
+
+std::vector<std::string> SelectionKeys(File& tempo, const std::string& user) {
+  const std::string item = std::string(tempo::kRequete) + user;
+  const auto selection = ReadOrFail(tempo, item, "no selection to bill: the work item " + item);
+  std::vector<std::string> keys;
+  const std::string joined = selection->Value(1);
+  std::size_t begin = 0;
+  while (begin <= joined.size()) {
+    const std::size_t bar = std::min(joined.find('|', begin), joined.size());
+    if (bar > begin) keys.push_back(joined.substr(begin, bar - begin));
+    begin = bar + 1;
+  }
+  if (keys.empty()) throw RunFailure("no selection to bill: the work item " + item + " is empty");
+  return keys;
+}
+
+// The listed invoices that are still to bill: unbilled, of a fund of the run, of a period up
+// to the run's. The selection was made before; this check keeps a second run, or an invoice
+// billed in the meantime, from being billed twice.
+Groups KeptInvoices(File& invoices, const std::vector<std::string>& keys, const Run& run) {
+  Groups groups;
+  std::set<std::string> seen;
+  for (const std::string& key : keys) {
+    if (!seen.insert(key).second) continue;
+    auto record = ReadOrFail(invoices, key, "invoice " + key + " of the selection");
+    DynamicArray item(record->Value());
+    if (!item.Value(facturorg::kBordereau).empty()) continue;
+    const std::string period = item.Value(facturorg::kPeriode);
+    if (!IsPeriod(period)) {
+      throw RunFailure("invoice " + key + ": the period \"" + period +
+                       "\" is not a month written yyyymm");
+    }
+    if (period > run.period) continue;
+    const auto fund = std::find(run.funds.begin(), run.funds.end(), item.Value(facturorg::kOrga));
+    if (fund == run.funds.end()) continue;
+    const std::size_t fundIndex = static_cast<std::size_t>(fund - run.funds.begin());
+    groups[{fundIndex, item.Value(facturorg::kActivite)}].push_back({key, std::move(item)});
+  }
+  return groups;
+}
+
+StatementTexts DepartmentTexts(talbreno::Database& database) {
+  const auto tables = database.OpenFile("TABLES");
+  const auto item = ReadOrFail(*tables, tables::kDepartement, "the département's texts");
+  auto values = [&](long attribute) {
+    std::vector<std::string> list;
+    for (long v = 1; v <= item->DCount(attribute); ++v) list.push_back(item->Value(attribute, v));
+    return list;
+  };
+  StatementTexts texts;
+  texts.department = item->Value(tables::kNom);
+  texts.service = values(tables::kService);
+  texts.town = item->Value(tables::kVille);
+  texts.signatories = values(tables::kSignataires);
+  texts.visas = values(tables::kVisas);
+  texts.mention1 = item->Value(tables::kMention1);
+  texts.mention2 = item->Value(tables::kMention2);
+  return texts;
+}
+
+void AddFundTexts(StatementTexts& texts, const DynamicArray& fund) {
+  texts.fundName = fund.Value(orgprisecharge::kNom);
+  texts.fundAddress.clear();
+  for (long v = 1; v <= fund.DCount(orgprisecharge::kAdresse); ++v) {
+    texts.fundAddress.push_back(fund.Value(orgprisecharge::kAdresse, v));
+  }
+  texts.fundPostcode = fund.Value(orgprisecharge::kCodePostal);
+  texts.fundTown = fund.Value(orgprisecharge::kVille);
+}
+
+class Generation {
+ public:
+  Generation(orbalink::Store& store, Run run)
+      : store_(store),
+        run_(std::move(run)),
+        invoices_(store.OpenFile("FACTURORG")),
+        archive_(store.OpenFile("ARCHIVEBORDCAISSE")),
+        activities_(store.OpenFile("ACTIVITES")),
+        currency_(ChangeoverDay(store)),
+        lookups_(store),
+        texts_(DepartmentTexts(store)) {
+    const auto fundsFile = store.OpenFile("ORGPRISECHARGE");
+    for (const std::string& fund : run_.funds) {
+      funds_.push_back(ReadOrFail(*fundsFile, fund, "the run names the fund " + fund));
+    }
+  }
+
+  // Composes and writes the statements; their keys in printing order.
+  std::vector<std::string> Bill(Groups& groups) {
+    auto numbering = store_.OpenFile("NUMEROFACT")->ReadForUpdate(numerofact::kBordereau);
+    long number = LastNumber(*numbering);
+    std::vector<std::string> keys;
+    for (auto& [group, invoices] : groups) {
+      keys.push_back(WriteStatement(group.first, group.second, invoices, ++number));
+      invoices.clear();
+      invoices.shrink_to_fit();
+    }
+    if (!keys.empty()) {
+      numbering->SetValue(numerofact::kDernier, std::to_string(number));
+      numbering->DBWrite();
+    }
+    return keys;
+  }
+
+ private:
+  static long LastNumber(const DynamicArray& numbering) {
+    const std::string last = numbering.Value(numerofact::kDernier);
+    if (last.empty()) return 0;
+    const auto value = ParseHundredths(last);
+    if (!value || *value < 0) {
+      throw RunFailure("NUMEROFACT " + std::string(numerofact::kBordereau) +
+                       ": the last statement number \"" + last + "\" is not a whole number");
+    }
+    return static_cast<long>(*value);
+  }
+
+  std::string WriteStatement(std::size_t fundIndex, const std::string& activity,
+                             const std::vector<KeptInvoice>& invoices, long number) {
+    StatementHead head;
+    head.number = number;
+    head.entity = run_.entity;
+    head.fund = run_.funds[fundIndex];
+    head.activity = activity;
+    head.period = run_.period;
+    head.francs = currency_.Francs(run_.period);
+    head.key = head.entity + head.activity + head.fund + head.period + StatementNumber(number);
+
+    StatementTexts texts = texts_;
+    AddFundTexts(texts, *funds_[fundIndex]);
+    const auto kind =
+        ReadOrFail(*activities_, activity,
+                   "invoice " + invoices.front().key + " names the activity " + activity);
+    texts.activityLabel = kind->Value(activites::kLibelle);
+    texts.activityTitle = kind->Value(activites::kTitre);
+
+    std::vector<InvoiceLine> lines;
+    lines.reserve(invoices.size());
+    for (const KeptInvoice& invoice : invoices) {
+      const bool francs = currency_.Francs(invoice.item.Value(facturorg::kPeriode));
+      lines.push_back(lookups_.Line(invoice.key, invoice.item, francs, head.francs));
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const InvoiceLine& a, const InvoiceLine& b) {
+      return std::tie(a.name, a.civilAide, a.period, a.key) <
+             std::tie(b.name, b.civilAide, b.period, b.key);
+    });
+    archive_->Write(head.key, RecordText(ComposeArchive(head, texts, LayOutTable(lines))));
+    for (const KeptInvoice& invoice : invoices) {
+      DynamicArray billed(invoice.item.Value());
+      billed.SetValue(facturorg::kBordereau, head.key);
+      invoices_->Write(invoice.key, billed.Value());
+    }
+    return head.key;
+  }
+
+  orbalink::Store& store_;
+  Run run_;
+  std::shared_ptr<File> invoices_;
+  std::shared_ptr<File> archive_;
+  std::shared_ptr<File> activities_;
+  Currency currency_;
+  Lookups lookups_;
+  StatementTexts texts_;
+  std::vector<std::shared_ptr<talbreno::Record>> funds_;
+};
+
+}  // namespace
+
+void GenereArchiveTalbreno(orbalink::Store& store, const std::vector<std::string>& arguments,
+                           std::vector<std::string>& messages) {
+  const Run run = ReadArguments(arguments);
+  Generation generation(store, run);
+  const auto tempo = store.OpenFile("TEMPO");
+  Groups groups = KeptInvoices(*store.OpenFile("FACTURORG"), SelectionKeys(*tempo, run.user), run);
+  std::size_t billed = 0;
+  for (const auto& [group, invoices] : groups) billed += invoices.size();
+
+  const std::vector<std::string> keys = generation.Bill(groups);
+  DynamicArray list;
+  for (std::size_t k = 0; k < keys.size(); ++k) list.SetValue(1, static_cast<long>(k) + 1, keys[k]);
+  tempo->Write(std::string(tempo::kArchive) + run.user, list.Value());
+  messages.push_back(std::to_string(keys.size()) + " statement(s) written, " +
+                     std::to_string(billed) + " invoice(s) billed");
+}
+
+void RegisterPrograms(orbalink::Store& store) {
+  store.RegisterProgram(kGenereArchive, GenereArchiveTalbreno);
+}
+
+}  // namespace server

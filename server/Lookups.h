@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "data/Database.h"
+#include "server/StatementTable.h"
+
+// Reads of the files an invoice refers to, each item read once per run: a statement names
+// the same providers, sectors and care plans on many rows.
+namespace server {
+
+class RunFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The item under key, or a RunFailure saying that what (e.g. "invoice 0000012 names the
+// provider A01") is missing from file.
+std::shared_ptr<talbreno::Record> ReadOrFail(talbreno::File& file, const std::string& key,
+                                             const std::string& what);
+
+// A whole number of hundredths from attribute of item; a RunFailure naming both otherwise.
+std::int64_t Hundredths(const talbreno::DynamicArray& item, long attribute,
+                        const std::string& what);
+
+class Lookups {
+ public:
+  explicit Lookups(talbreno::Database& database);
+
+  // The invoice as its statement's table prints it, amounts converted to euros when the
+  // invoice is in francs and the statement in euros.
+  InvoiceLine Line(const std::string& key, const talbreno::DynamicArray& invoice,
+                   bool invoiceInFrancs, bool statementInFrancs);
+
+ private:
+  const talbreno::DynamicArray& Cached(
+      std::map<std::string, std::shared_ptr<talbreno::Record>>& cache, talbreno::File& file,
+      const std::string& key, const std::string& what);
+
+  std::shared_ptr<talbreno::File> associations_;
+  std::shared_ptr<talbreno::File> sectors_;
+  std::shared_ptr<talbreno::File> plans_;
+  std::map<std::string, std::shared_ptr<talbreno::Record>> association_;
+  std::map<std::string, std::shared_ptr<talbreno::Record>> sector_;
+  std::map<std::string, std::shared_ptr<talbreno::Record>> plan_;
+};
+
+}  // namespace server

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The table of one statement: fifteen columns, every cell already padded to its column's
+// width, so that rows printed one cell after the other line up in a fixed-pitch font.
+namespace server {
+
+using Cells = std::vector<std::string>;
+
+inline constexpr std::size_t kColumns = 15;
+
+// One invoice as a statement prints it; amounts in the statement's currency, in hundredths.
+struct InvoiceLine {
+  std::string key;
+  std::string civilAide;
+  std::string name;
+  std::string provider;
+  std::string sector;
+  std::string accord;
+  std::string period;  // "yyyymm"
+  std::string gir;
+  std::int64_t hoursPlanned = 0;
+  std::int64_t hoursDone = 0;
+  std::int64_t rate = 0;
+  std::int64_t gross = 0;
+  std::int64_t shareRate = 0;
+  std::int64_t share = 0;
+  std::int64_t net = 0;
+};
+
+// The columns that add up, for the sub-total and total rows.
+struct Sums {
+  std::int64_t hoursDone = 0;
+  std::int64_t gross = 0;
+  std::int64_t share = 0;
+  std::int64_t net = 0;
+
+  void Add(const InvoiceLine& line);
+};
+
+struct Table {
+  Cells headings1;
+  Cells headings2;
+  std::vector<Cells> body;  // detail rows, a "Sous-Total" row after each beneficiary with several
+  Cells total;              // "Total" in cell 2
+  Cells widths;             // one cell per column, as many "-" as the column is wide
+  Sums sums;
+  std::size_t invoices = 0;
+  std::size_t beneficiaries = 0;
+};
+
+// lines must come grouped by beneficiary (all invoices of one beneficiary in a row).
+Table LayOutTable(const std::vector<InvoiceLine>& lines);
+
+// "yyyymm" as "mm/yyyy".
+std::string PeriodCell(const std::string& period);
+
+}  // namespace server
