@@ -1,5 +1,6 @@
 #include "qt/example/HostForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -8,19 +9,26 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <stdexcept>
+
 #include "qt/TalbrenoWidget.h"
+#include "server/Server.h"
 
 namespace talbreno::qt {
 
-HostForm::HostForm(std::string databasePath, QWidget* parent)
+HostForm::HostForm(std::string databasePath, bool makeDemo, platform::PrinterSettings settings,
+                   QWidget* parent)
     : QWidget(parent),
       databasePath_(std::move(databasePath)),
-      period_(new QLineEdit("202401", this)),
-      entity_(new QLineEdit("01", this)),
-      activity_(new QLineEdit("APA", this)),
+      makeDemo_(makeDemo),
+      period_(new QLineEdit("200206", this)),
+      entity_(new QLineEdit(server::kDemoEntity, this)),
+      activity_(new QLineEdit("AM", this)),
       reprint_(new QCheckBox("Réimpression des derniers bordereaux", this)),
-      control_(new TalbrenoWidget(this)),
+      control_(new TalbrenoWidget(platform::CupsSpooler(), std::move(settings), this)),
       print_(new QPushButton("Imprimer", this)) {
+  print_->setObjectName("print");
   setWindowTitle("Allocation personnalisée d'autonomie - Facturation");
   control_->setObjectName("Ctr_Talbreno1");
 
@@ -29,9 +37,10 @@ HostForm::HostForm(std::string databasePath, QWidget* parent)
   form->addRow("Entité :", entity_);
   form->addRow("Activité :", activity_);
   auto* funds = new QHBoxLayout;
-  const char* codes[4] = {"CPAM01", "MSA01", "", ""};
-  for (int i = 0; i < 4; ++i) {
-    funds_[i] = new QLineEdit(codes[i], this);
+  const std::vector<std::string> codes = server::DemoFunds();
+  for (std::size_t i = 0; i < 4; ++i) {
+    funds_[i] =
+        new QLineEdit(i < codes.size() ? QString::fromStdString(codes[i]) : QString(), this);
     funds->addWidget(funds_[i]);
   }
   form->addRow("Caisses :", funds);
@@ -45,7 +54,21 @@ HostForm::HostForm(std::string databasePath, QWidget* parent)
 }
 
 std::shared_ptr<orbalink::Store> HostForm::Database() {
-  if (!database_) database_ = orbalink::Open(databasePath_);
+  if (database_) return database_;
+  if (!std::filesystem::exists(databasePath_)) {
+    if (!makeDemo_) throw std::runtime_error("there is no database at " + databasePath_);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+      server::BuildDemoDatabase(databasePath_, server::DemoOptions{});
+    } catch (...) {
+      QApplication::restoreOverrideCursor();
+      throw;
+    }
+    QApplication::restoreOverrideCursor();
+  }
+  auto database = orbalink::Open(databasePath_);
+  server::RegisterPrograms(*database);
+  database_ = database;
   return database_;
 }
 

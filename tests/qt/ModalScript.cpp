@@ -36,6 +36,13 @@ ModalScript::Step ChoosePrinterRow(int row) {
   };
 }
 
+ModalScript::Step ChoosePrinterNamed(const QString& name) {
+  return [name](QWidget& modal) {
+    const auto found = modal.findChild<QListWidget*>("printers")->findItems(name, Qt::MatchExactly);
+    ChoosePrinterRow(found.isEmpty() ? -1 : found.first()->listWidget()->row(found.first()))(modal);
+  };
+}
+
 ModalScript::Step Cancel() {
   return [](QWidget& modal) { qobject_cast<QDialog*>(&modal)->reject(); };
 }

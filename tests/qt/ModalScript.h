@@ -33,8 +33,10 @@ class ModalScript : public QObject {
   int unexpected_ = 0;
 };
 
-// Steps for the printer choice dialog: choose the printer in row, or cancel.
+// Steps for the printer choice dialog: choose the printer in row, or the one named name, or
+// cancel.
 ModalScript::Step ChoosePrinterRow(int row);
+ModalScript::Step ChoosePrinterNamed(const QString& name);
 ModalScript::Step Cancel();
 
 }  // namespace talbreno::qt::testing
