@@ -61,6 +61,11 @@ std::shared_ptr<orbalink::Store> HostForm::Database() {
     try {
       server::BuildDemoDatabase(databasePath_, server::DemoOptions{});
     } catch (...) {
+      // An empty file left behind would be opened next time as if it were the demo.
+      for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::error_code ignored;
+        std::filesystem::remove(databasePath_ + suffix, ignored);
+      }
       QApplication::restoreOverrideCursor();
       throw;
     }
