@@ -16,8 +16,17 @@ ModalScript::ModalScript() {
 
 void ModalScript::Poll() {
   QWidget* modal = QApplication::activeModalWidget();
-  if (modal == nullptr || modal == last_) return;
+  if (modal == nullptr) return;
+  if (modal == last_) {
+    // A step that failed to close its window would leave the test waiting for ever.
+    if (++pollsOnLast_ == kPollsBeforeClosing) {
+      ++unexpected_;
+      modal->close();
+    }
+    return;
+  }
   last_ = modal;
+  pollsOnLast_ = 0;
   if (steps_.empty()) {
     ++unexpected_;
     modal->close();

@@ -11,8 +11,8 @@
 namespace talbreno::qt::testing {
 
 // Answers the modal windows that come up while a test runs, in order, each with the next step
-// given. A modal window with no step left is closed and counted, so that a test fails on it
-// instead of waiting forever for a user.
+// given. A modal window with no step left, or one still open 2 seconds after its step, is
+// closed and counted, so that a test fails on it instead of waiting for ever for a user.
 class ModalScript : public QObject {
  public:
   using Step = std::function<void(QWidget& modal)>;
@@ -26,9 +26,13 @@ class ModalScript : public QObject {
  private:
   void Poll();
 
+  // 2 seconds of 5 ms polls.
+  static constexpr int kPollsBeforeClosing = 400;
+
   QTimer timer_;
   std::deque<Step> steps_;
   QPointer<QWidget> last_;
+  int pollsOnLast_ = 0;
   int answered_ = 0;
   int unexpected_ = 0;
 };
