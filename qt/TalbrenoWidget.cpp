@@ -48,7 +48,7 @@ TalbrenoWidget::~TalbrenoWidget() {
 template <class Step>
 void TalbrenoWidget::Dispatch(const char* member, const Step& step) {
   if (callInProgress) {
-    errorNumber_ = static_cast<int>(kErrInvalidArgument);
+    errorNumber_ = kErrInvalidArgument;
     errorDescription_ = QString(
                             "%1: a print run is in progress; it must end before another call "
                             "of the control")
@@ -56,15 +56,15 @@ void TalbrenoWidget::Dispatch(const char* member, const Step& step) {
     return;
   }
   callInProgress = true;
-  int number = 0;
+  uint number = 0;
   QString description;
   try {
     step();
   } catch (const Error& error) {
-    number = static_cast<int>(error.Number());
+    number = error.Number();
     description = FromStd(error.what());
   } catch (const std::exception& error) {
-    number = static_cast<int>(kErrUnexpected);
+    number = kErrUnexpected;
     description = FromStd(error.what());
   }
   callInProgress = false;

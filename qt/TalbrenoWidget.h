@@ -41,7 +41,7 @@ class TalbrenoWidget : public QWidget {
   Q_PROPERTY(bool W_TotalFin READ W_TotalFin WRITE setW_TotalFin)
   Q_PROPERTY(int W_Rang READ W_Rang WRITE setW_Rang)
   Q_PROPERTY(QObjectList Controls READ Controls)
-  Q_PROPERTY(int ErrorNumber READ ErrorNumber)
+  Q_PROPERTY(uint ErrorNumber READ ErrorNumber)
   Q_PROPERTY(QString ErrorDescription READ ErrorDescription)
 
  public:
@@ -72,7 +72,8 @@ class TalbrenoWidget : public QWidget {
   // The child controls: the label Etq_Edition.
   QObjectList Controls() const;
 
-  int ErrorNumber() const { return errorNumber_; }
+  // The error's number whole: the database's numbers (0x8004000B ...) are above 2^31.
+  uint ErrorNumber() const { return errorNumber_; }
   QString ErrorDescription() const { return errorDescription_; }
 
   Q_INVOKABLE void TheClient(std::shared_ptr<talbreno::Client> client);
@@ -98,7 +99,7 @@ class TalbrenoWidget : public QWidget {
   std::unique_ptr<QtPlatform> platform_;
   std::unique_ptr<Ctr_Talbreno> control_;
   QLabel* label_;
-  int errorNumber_ = 0;
+  uint errorNumber_ = 0;
   QString errorDescription_;
 };
 

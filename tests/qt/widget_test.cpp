@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "control/Text.h"
+#include "data/DbError.h"
 #include "platform/SystemUserName.h"
 #include "qt/PrinterChoiceDialog.h"
 #include "tests/qt/WidgetFixture.h"
@@ -66,7 +67,7 @@ TEST_F(WidgetTest, PropertiesReachTheControlsMembers) {
 
   // A counter past 16 bits is refused, as the control's own assignment is.
   widget->setProperty("W_Rang", 40000);
-  EXPECT_EQ(widget->ErrorNumber(), 6);
+  EXPECT_EQ(widget->ErrorNumber(), kErrOverflow);
   EXPECT_EQ(control.W_Rang, 17);
 }
 
@@ -75,15 +76,23 @@ TEST_F(WidgetTest, MethodsCalledByNameReportFailuresAndReturnByReference) {
   // No database handed in: the run fails at its first file, and says so.
   ASSERT_TRUE(
       QMetaObject::invokeMethod(widget.get(), "Impression", Q_ARG(talbreno::DynamicArray&, funds)));
-  EXPECT_EQ(widget->ErrorNumber(), 91);
+  EXPECT_EQ(widget->ErrorNumber(), kErrObjectNotSet);
   EXPECT_TRUE(widget->ErrorDescription().contains("TheDatabase"))
       << widget->ErrorDescription().toStdString();
   EXPECT_EQ(modals.Answered() + modals.Unexpected(), 0);
 
+  // A database without the run's files: the database's own number comes through whole.
+  widget->TheDatabase(orbalink::Open(":memory:"));
+  widget->Impression(funds);
+  EXPECT_EQ(widget->ErrorNumber(), kErrNoSuchFile);
+  EXPECT_EQ(widget->property("ErrorNumber").toUInt(), kErrNoSuchFile);
+  EXPECT_TRUE(widget->ErrorDescription().contains("ACCORD"))
+      << widget->ErrorDescription().toStdString();
+
   QString amount = "12,50";
   ASSERT_TRUE(
       QMetaObject::invokeMethod(widget.get(), "Recherche_SommeLettre", Q_ARG(QString&, amount)));
-  EXPECT_EQ(widget->ErrorNumber(), 0);
+  EXPECT_EQ(widget->ErrorNumber(), 0u);
   EXPECT_EQ(amount, QString("0000012,50"));
   EXPECT_FALSE(Variables::W_SommeLettre.empty());
 }
@@ -117,7 +126,7 @@ TEST_F(WidgetTest, CancelledChoicePrintsNothingAndReleasesTheDatabase) {
     Cancel()(dialog);
   });
   widget->Impression(funds);
-  EXPECT_EQ(widget->ErrorNumber(), 0);
+  EXPECT_EQ(widget->ErrorNumber(), 0u);
   EXPECT_EQ(modals.Answered(), 1);
   EXPECT_EQ(modals.Unexpected(), 0);
   EXPECT_FALSE(Variables::TheDatabase);
@@ -134,7 +143,7 @@ TEST_F(WidgetTest, EmptySelectionShowsTheMessageDuringTheRun) {
   widget->TheDatabase(store);
   bool enabledDuringRun = true;
   bool waitCursorDuringRun = false;
-  int secondCallError = 0;
+  std::uint32_t secondCallError = 0;
   modals.Then(ChoosePrinterRow(kPdf));
   modals.Then([&](QWidget& modal) {
     auto* box = qobject_cast<QMessageBox*>(&modal);
@@ -156,8 +165,8 @@ TEST_F(WidgetTest, EmptySelectionShowsTheMessageDuringTheRun) {
   EXPECT_EQ(modals.Unexpected(), 0);
   EXPECT_FALSE(enabledDuringRun);
   EXPECT_TRUE(waitCursorDuringRun);
-  EXPECT_EQ(secondCallError, 5);
-  EXPECT_EQ(widget->ErrorNumber(), 0);
+  EXPECT_EQ(secondCallError, kErrInvalidArgument);
+  EXPECT_EQ(widget->ErrorNumber(), 0u);
   EXPECT_TRUE(widget->isEnabled());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(widget->Platform().CurrentPrinterIndex(), static_cast<std::size_t>(kPdf));
@@ -188,7 +197,7 @@ TEST_F(WidgetTest, ReprintRunDrivenByName) {
   ASSERT_TRUE(
       QMetaObject::invokeMethod(&host, "Impression", Q_ARG(talbreno::DynamicArray&, funds)));
 
-  EXPECT_EQ(host.property("ErrorNumber").toInt(), 0);
+  EXPECT_EQ(host.property("ErrorNumber").toUInt(), 0u);
   EXPECT_EQ(modals.Unexpected(), 0);
   const std::string printed = ReadFile(TextFile());
   EXPECT_NE(printed.find("Column01"), std::string::npos) << printed;
