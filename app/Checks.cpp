@@ -1,0 +1,72 @@
+#include "app/Checks.h"
+
+#include <algorithm>
+
+#include "app/ExitCode.h"
+
+namespace talbreno::app {
+namespace {
+
+bool IsMark(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0xFC && byte <= 0xFE;
+}
+
+}  // namespace
+
+void CheckPeriod(const std::string& period) {
+  const bool digits = period.size() == 6 && std::all_of(period.begin(), period.end(), [](char c) {
+                        return c >= '0' && c <= '9';
+                      });
+  const int month = digits ? std::stoi(period.substr(4, 2)) : 0;
+  if (month < 1 || month > 12) {
+    throw BadInput("period \"" + period + "\" is not YYYYMM (six digits, the month 01 to 12)");
+  }
+}
+
+void CheckCode(const std::string& what, const std::string& code) {
+  const auto bad = [&](const std::string& why) {
+    throw BadInput(what + " \"" + code + "\" " + why);
+  };
+  if (code.empty()) throw BadInput(what + " is empty");
+  if (code.find(' ') != std::string::npos) bad("holds a blank");
+  if (code.find('"') != std::string::npos) bad("holds a double quote");
+  if (std::any_of(code.begin(), code.end(), IsMark)) bad("holds a multi-value mark byte");
+}
+
+void CheckFunds(const std::vector<std::string>& funds) {
+  if (funds.empty()) throw BadInput("no fund given: name one to four with --fund CODE");
+  if (funds.size() > 4) {
+    throw BadInput("at most four funds in a run, " + std::to_string(funds.size()) + " given");
+  }
+  for (const std::string& fund : funds) CheckCode("fund code", fund);
+}
+
+void CheckExistingDatabase(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    throw BadInput("database " + path.string() +
+                   " does not exist (make one with `talbreno db create`)");
+  }
+  if (!std::filesystem::is_regular_file(path, error)) {
+    throw BadInput("database " + path.string() + " is not a file");
+  }
+}
+
+void CheckOutputFile(const std::filesystem::path& path, const std::filesystem::path& database) {
+  std::error_code error;
+  if (path.empty()) throw BadInput("the output file name is empty");
+  if (!database.empty() && std::filesystem::equivalent(path, database, error)) {
+    throw BadInput("output " + path.string() + " is the database " + database.string() +
+                   ": the document would replace it");
+  }
+  if (std::filesystem::is_directory(path, error)) {
+    throw BadInput("output " + path.string() + " is a folder, not a file");
+  }
+  const std::filesystem::path folder = path.parent_path();
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+    throw BadInput("output " + path.string() + ": folder " + folder.string() + " does not exist");
+  }
+}
+
+}  // namespace talbreno::app

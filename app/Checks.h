@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Checks of what the user gives on the command line, made before anything is opened or
+// written. Each fails with a BadInput naming the input and what was expected.
+namespace talbreno::app {
+
+// "yyyymm": six digits, the month 01 to 12.
+void CheckPeriod(const std::string& period);
+
+// A code that goes into selection sentences, archive keys and the server's command line
+// (fund, entity, activity): not empty, no blank (the server splits its command line at
+// blanks), no double quote (it would end a quoted value of a sentence), no multi-value mark.
+void CheckCode(const std::string& what, const std::string& code);
+
+// One to four fund codes, each a valid code.
+void CheckFunds(const std::vector<std::string>& funds);
+
+// A database file the command reads or changes: it must exist already.
+void CheckExistingDatabase(const std::filesystem::path& path);
+
+// Where a file printer writes: not a folder, in a folder that exists, and not the database
+// the run reads (the document would replace it).
+void CheckOutputFile(const std::filesystem::path& path, const std::filesystem::path& database = {});
+
+}  // namespace talbreno::app

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "app/Console.h"
+#include "app/RunLog.h"
+#include "app/WatchedSurface.h"
+#include "control/Platform.h"
+#include "platform/PrinterCollection.h"
+
+namespace talbreno::app {
+
+// The platform of the command line: the printer collection (spooler queues and the two
+// file printers), a message box that is one line on the error stream, the system's user
+// name. There is no form: the cursor, the enabled state and event processing do nothing.
+class ConsolePlatform : public Platform {
+ public:
+  // printers, console and log must outlive the platform. chosen is the printer that
+  // --printer named, if any.
+  ConsolePlatform(platform::PrinterCollection& printers, Console& console, RunLog& log,
+                  std::optional<std::int16_t> chosen);
+
+  std::vector<std::string> Printers() const override { return printers_.Names(); }
+  void SetCurrentPrinter(std::int16_t index) override;
+  PrintSurface& Printer() override { return surface_; }
+  void SetMousePointer(std::int16_t) override {}
+  void SetControlEnabled(bool) override {}
+  void DoEvents() override {}
+  void MsgBox(const std::string& text, const std::string& title) override;
+  std::string UserName() override;
+  std::shared_ptr<Utility> CreateUtility() override;
+
+ private:
+  platform::PrinterCollection& printers_;
+  Console& console_;
+  RunLog& log_;
+  std::optional<std::int16_t> chosen_;
+  WatchedSurface surface_;
+};
+
+}  // namespace talbreno::app

@@ -1,0 +1,126 @@
+#include "app/DatabaseCommands.h"
+
+#include <map>
+#include <set>
+
+#include "app/Checks.h"
+#include "app/ExitCode.h"
+#include "app/ItemJson.h"
+#include "app/ServerSide.h"
+#include "orbalink/Orbalink.h"
+
+namespace talbreno::app {
+namespace {
+
+void RemoveDatabase(const std::filesystem::path& path) noexcept {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::filesystem::remove(path.string() + suffix, ignored);
+  }
+}
+
+// The data file an item's file name makes: the file itself, or the one a dictionary
+// describes ("DICT FACTURORG" is made with FACTURORG).
+std::string FileToCreate(const std::string& name) {
+  return orbalink::DescribedFile(name).value_or(name);
+}
+
+// File names go into selection sentences: one word, or "DICT " and one word.
+void CheckFileName(const std::string& name) {
+  const std::string word = orbalink::DescribedFile(name).value_or(name);
+  if (word.empty() || word.find_first_of(" \"\xFC\xFD\xFE") != std::string::npos) {
+    throw BadInput("file name \"" + name + "\" is not one word without double quotes");
+  }
+}
+
+std::vector<std::string> Keys(orbalink::Store& store, const std::string& file) {
+  DynamicArray query;
+  query.SetValue(1, "SSELECT " + file);
+  query.SetValue(2, file);
+  query.SetValue(3, "0");
+  std::int32_t status = 0;
+  const std::shared_ptr<DynamicArray> list = store.Select(query.Value(), "", status);
+  std::vector<std::string> keys;
+  if (list->Value().empty()) return keys;
+  for (long row = 1; row <= list->DCount(); ++row) keys.push_back(list->Value(row, 1));
+  return keys;
+}
+
+}  // namespace
+
+void CreateDatabase(const std::filesystem::path& path) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) {
+    throw BadInput("database " + path.string() + " exists already");
+  }
+  CheckOutputFile(path);
+  try {
+    const std::shared_ptr<orbalink::Store> store = orbalink::Open(path.string());
+    store->InTransaction([&] { DefineRunFiles(*store); });
+  } catch (...) {
+    RemoveDatabase(path);
+    throw;
+  }
+}
+
+ImportCount ImportItems(const std::filesystem::path& database, std::istream& in,
+                        const std::string& source) {
+  CheckExistingDatabase(database);
+  const std::shared_ptr<orbalink::Store> store = orbalink::Open(database.string());
+  ImportCount count;
+  store->InTransaction([&] {
+    std::map<std::pair<std::string, std::string>, long> seen;
+    std::set<std::string> files;
+    std::string line;
+    for (long number = 1; std::getline(in, line); ++number) {
+      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+      try {
+        const JsonItem item = ItemFromJson(line);
+        CheckFileName(item.file);
+        const auto [where, fresh] = seen.emplace(std::pair(item.file, item.key), number);
+        if (!fresh) {
+          throw BadInput("item \"" + item.key + "\" of " + item.file +
+                         " is given already on line " + std::to_string(where->second));
+        }
+        if (!store->HasFile(item.file)) store->CreateFile(FileToCreate(item.file));
+        store->OpenFile(item.file)->Write(item.key, item.text);
+        files.insert(item.file);
+        ++count.items;
+      } catch (const std::exception& failure) {
+        throw BadInput(source + " line " + std::to_string(number) + ": " + failure.what() +
+                       "; nothing was imported");
+      }
+    }
+    if (in.bad()) throw std::runtime_error("cannot read " + source + "; nothing was imported");
+    count.files = static_cast<long>(files.size());
+  });
+  return count;
+}
+
+long ExportItems(const std::filesystem::path& database, const std::optional<std::string>& file,
+                 std::ostream& out) {
+  CheckExistingDatabase(database);
+  const std::shared_ptr<orbalink::Store> store = orbalink::Open(database.string());
+  std::vector<std::string> files = store->FileNames();
+  if (file) {
+    if (!store->HasFile(*file))
+      throw BadInput("database " + database.string() + " has no file " + *file);
+    files = {*file};
+  }
+  long written = 0;
+  for (const std::string& name : files) {
+    const std::shared_ptr<File> opened = store->OpenFile(name);
+    for (const std::string& key : Keys(*store, name)) {
+      const JsonItem item{name, key, opened->Read(key)->Value()};
+      try {
+        out << ItemToJson(item).dump() << "\n";
+      } catch (const nlohmann::json::type_error&) {
+        throw std::runtime_error("item \"" + key + "\" of " + name + " is not UTF-8 text");
+      }
+      ++written;
+    }
+  }
+  return written;
+}
+
+}  // namespace talbreno::app

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+// The administration of a database file: making one, loading items into it, writing them
+// out, all as JSON lines (app/ItemJson.h).
+namespace talbreno::app {
+
+// Makes a new database holding the files a run opens, CONSTANTESPAIE and the fields the
+// invoice selection names. Fails with a BadInput when path exists already; a failure half way
+// leaves no file behind.
+void CreateDatabase(const std::filesystem::path& path);
+
+struct ImportCount {
+  long items = 0;
+  long files = 0;  // files that received items
+};
+
+// Writes every item of the JSON lines of in (blank lines skipped) in one transaction: a line
+// that is wrong fails with a BadInput naming its line number in source, and then nothing at
+// all is imported. Missing files are created with their dictionary; an item that exists is
+// replaced. The same item twice in one import is refused.
+ImportCount ImportItems(const std::filesystem::path& database, std::istream& in,
+                        const std::string& source);
+
+// Writes the items of one file, or of every file (dictionaries included), as JSON lines,
+// files in name order and items in key order. Returns the number of items written.
+long ExportItems(const std::filesystem::path& database, const std::optional<std::string>& file,
+                 std::ostream& out);
+
+}  // namespace talbreno::app

@@ -1,0 +1,89 @@
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/Checks.h"
+#include "app/Commands.h"
+#include "app/StatementRun.h"
+#include "server/Server.h"
+
+namespace talbreno::app {
+namespace {
+
+// The run the demo prints: every demo fund for the last month of invoices.
+constexpr const char* kDemoActivity = "AM";
+
+std::string LastPeriod(const server::DemoOptions& options) {
+  const int first = std::stoi(options.firstPeriod.substr(0, 4)) * 12 +
+                    std::stoi(options.firstPeriod.substr(4, 2)) - 1;
+  const int last = first + static_cast<int>(options.months) - 1;
+  const int month = last % 12 + 1;
+  return std::to_string(last / 12) + (month < 10 ? "0" : "") + std::to_string(month);
+}
+
+void RemoveDatabase(const std::filesystem::path& path) noexcept {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::filesystem::remove(path.string() + suffix, ignored);
+  }
+}
+
+// Built beside its place and moved there once complete, so that an interrupted build never
+// leaves a half-made demo database for the next demo to take as made.
+void BuildDemo(const std::filesystem::path& path, const server::DemoOptions& options) {
+  const std::filesystem::path work = path.string() + ".part";
+  RemoveDatabase(work);
+  try {
+    server::BuildDemoDatabase(work.string(), options);
+    if (std::filesystem::exists(work.string() + "-wal")) {
+      throw std::runtime_error("the demo database " + work.string() + " was not closed cleanly");
+    }
+    std::filesystem::rename(work, path);
+  } catch (...) {
+    RemoveDatabase(work);
+    throw;
+  }
+}
+
+ExitCode RunDemo(const std::filesystem::path& database, const std::filesystem::path& output,
+                 Console& console) {
+  CheckOutputFile(database);
+  CheckOutputFile(output, database);
+  if (output == database) {
+    throw BadInput("the demo's PDF and its database are both " + output.string());
+  }
+  const server::DemoOptions options;
+  const bool create = !std::filesystem::exists(database);
+  if (create) {
+    console.err << "talbreno: making the demo database " << database.string() << "\n";
+    BuildDemo(database, options);
+  }
+  RunRequest request;
+  request.database = database;
+  request.period = LastPeriod(options);
+  request.entity = server::kDemoEntity;
+  request.activity = kDemoActivity;
+  request.funds = server::DemoFunds();
+  request.onPdfFilePrinter = true;
+  request.output = output;
+  const ExitCode code = RunStatements(request, console);
+  if (code == ExitCode::kNothingPrinted && !create) {
+    console.err << "talbreno: the invoices of the demo database " << database.string()
+                << " are billed already; remove it to run the demo afresh\n";
+  }
+  return code;
+}
+
+}  // namespace
+
+Handler DefineDemo(CLI::App& command, Console& console) {
+  auto database = std::make_shared<std::string>("talbreno-demo.db");
+  auto output = std::make_shared<std::string>("talbreno-demo.pdf");
+  command.add_option("--db", *database, "Demo database file, made when it does not exist")
+      ->capture_default_str();
+  command.add_option("--output", *output, "The PDF to write")->capture_default_str();
+  return [database, output, &console] { return RunDemo(*database, *output, console); };
+}
+
+}  // namespace talbreno::app

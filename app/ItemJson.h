@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// Items as JSON lines, for loading a département's data and looking at what a run wrote:
+//   {"file": "FACTURORG", "key": "F1", "attributes": ["text", ["value", "value"],
+//                                                     [["sub", "sub"], "value"]]}
+// An attribute is a text when it has one value of one subvalue, else an array of its values;
+// a value is a text, or an array of its subvalues when it has more than one.
+namespace talbreno::app {
+
+struct JsonItem {
+  std::string file;
+  std::string key;
+  std::string text;  // the item's multi-value text
+};
+
+// The JSON object of an item; fails naming the item when its text is not UTF-8.
+nlohmann::ordered_json ItemToJson(const JsonItem& item);
+
+// The item a JSON line describes. Fails with a BadInput saying what is wrong with the line
+// (not JSON, a member missing or of the wrong type, an unknown member, an empty file name or
+// key); the caller adds the line number.
+JsonItem ItemFromJson(const std::string& line);
+
+}  // namespace talbreno::app

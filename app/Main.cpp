@@ -1,0 +1,105 @@
+#include <CLI/CLI.hpp>
+
+#include "app/Commands.h"
+
+namespace talbreno::app {
+namespace {
+
+constexpr const char* kDescription =
+    "talbreno prints the statements (\"bordereaux\") of home-help allowance invoices that the\n"
+    "département sends to the paying funds, from its multi-value database, and loads and\n"
+    "exports that database.";
+
+constexpr const char* kExitCodes =
+    "Exit codes:\n"
+    "  0  printed (or done)\n"
+    "  1  nothing printed: nothing to print, or no printer chosen\n"
+    "  2  bad input: the command line or the data is wrong; nothing was written\n"
+    "  3  failure: the database, a printer or the system failed";
+
+int Run(const Handler& handler, Console& console) {
+  try {
+    return static_cast<int>(handler());
+  } catch (const BadInput& bad) {
+    console.err << "talbreno: " << bad.what() << "\n";
+    return static_cast<int>(ExitCode::kBadInput);
+  } catch (const std::exception& failure) {
+    console.err << "talbreno: " << failure.what() << "\n";
+    return static_cast<int>(ExitCode::kFailure);
+  }
+}
+
+}  // namespace
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands{
+      {"print", "Print the statements of a period's unbilled invoices (a normal run)",
+       "The unbilled invoices of up to four funds, up to the period, are archived by the\n"
+       "server as one statement per fund and activity, then printed.",
+       DefinePrint},
+      {"reprint", "Print again the statements archived for a period",
+       "From your last work list when a run kept one; otherwise the statements of each fund\n"
+       "archived for the entity, activity and period given.",
+       DefineReprint},
+      {"printers", "List the printers: index, name, kind, the default marked",
+       "The print spooler's queues, then the \"PDF\" printer and the \"MATRIC\" dot-matrix\n"
+       "printer, which write files. A name holding MATRIC, in any case, is a dot-matrix printer.",
+       DefinePrinters},
+      {"demo", "Create the demo database if needed and print its run to a PDF",
+       "Ends with the path of the PDF.", DefineDemo},
+      {"words", "Write an amount in French words, as a statement does",
+       "The words are printed between [ and ], so that their leading and trailing blanks\n"
+       "show. AMOUNT is digits, optionally \",\" and two cents digits: 1234,56.",
+       DefineWords},
+      {"db", "Create a database, import or export its items as JSON lines",
+       "Items are JSON lines: {\"file\": ..., \"key\": ..., \"attributes\": [...]}, an\n"
+       "attribute being a text, or an array of values, a value a text or an array of subvalues.",
+       DefineDb},
+  };
+  return commands;
+}
+
+namespace {
+
+// "talbreno frobnicate" would otherwise only hear that a subcommand is required.
+bool UnknownCommand(int argc, const char* const* argv, Console& console) {
+  if (argc < 2 || argv[1][0] == '-') return false;
+  std::string known;
+  for (const Command& command : Commands()) {
+    if (command.name == std::string(argv[1])) return false;
+    known += std::string(known.empty() ? "" : ", ") + command.name;
+  }
+  console.err << "talbreno: unknown command \"" << argv[1] << "\": the commands are " << known
+              << "\n";
+  return true;
+}
+
+}  // namespace
+
+int Main(int argc, const char* const* argv, Console& console) {
+  if (UnknownCommand(argc, argv, console)) return static_cast<int>(ExitCode::kBadInput);
+  CLI::App app(kDescription, "talbreno");
+  app.footer(kExitCodes);
+  app.require_subcommand(1);
+  std::vector<std::pair<CLI::App*, Handler>> handlers;
+  for (const Command& command : Commands()) {
+    CLI::App* sub = app.add_subcommand(command.name, command.help);
+    sub->footer(std::string(command.details) + "\n\n" + kExitCodes);
+    handlers.emplace_back(sub, command.define(*sub, console));
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      return app.exit(error, console.out, console.err);  // --help
+    }
+    console.err << "talbreno: " << error.what() << " (see talbreno --help)\n";
+    return static_cast<int>(ExitCode::kBadInput);
+  }
+  for (const auto& [sub, handler] : handlers) {
+    if (sub->parsed()) return Run(handler, console);
+  }
+  return static_cast<int>(ExitCode::kBadInput);
+}
+
+}  // namespace talbreno::app

@@ -1,0 +1,75 @@
+#include <CLI/CLI.hpp>
+
+#include <memory>
+
+#include "app/Checks.h"
+#include "app/Commands.h"
+#include "app/Printers.h"
+#include "app/StatementRun.h"
+#include "platform/PrinterCollection.h"
+
+namespace talbreno::app {
+namespace {
+
+// The options print and reprint share; returns the request they fill.
+std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::string> printer,
+                                       std::shared_ptr<std::string> output) {
+  auto request = std::make_shared<RunRequest>();
+  command.add_option("--db", request->database, "Database file (it must exist)")->required();
+  command.add_option("--period", request->period, "Period of the run, YYYYMM")->required();
+  command.add_option("--entity", request->entity, "Entity code")->required();
+  command.add_option("--activity", request->activity, "Activity code")->required();
+  command
+      .add_option("--fund", request->funds, "Paying fund code; give --fund once per fund, up to 4")
+      ->required()
+      ->allow_extra_args(false);
+  command.add_option("--printer", *printer,
+                     "Printer name or index (see `talbreno printers`); without it a terminal "
+                     "offers a menu, and no printer is chosen otherwise");
+  command.add_option("--output", *output,
+                     "File written by the \"PDF\" and \"MATRIC\" printers (default talbreno.pdf, "
+                     "talbreno.txt)");
+  return request;
+}
+
+Handler DefineRun(CLI::App& command, Console& console, bool reprint) {
+  auto printer = std::make_shared<std::string>();
+  auto output = std::make_shared<std::string>();
+  auto request = DeclareRun(command, printer, output);
+  CLI::App* app = &command;
+  return [app, request, printer, output, reprint, &console] {
+    request->reprint = reprint;
+    if (app->count("--printer") > 0) request->printer = *printer;
+    if (app->count("--output") > 0) request->output = *output;
+    return RunStatements(*request, console);
+  };
+}
+
+}  // namespace
+
+Handler DefinePrint(CLI::App& command, Console& console) {
+  return DefineRun(command, console, false);
+}
+
+Handler DefineReprint(CLI::App& command, Console& console) {
+  return DefineRun(command, console, true);
+}
+
+Handler DefinePrinters(CLI::App& command, Console& console) {
+  auto output = std::make_shared<std::string>();
+  command.add_option("--output", *output, "File the \"PDF\" and \"MATRIC\" printers would write");
+  CLI::App* app = &command;
+  return [app, output, &console] {
+    platform::PrinterSettings settings;
+    if (app->count("--output") > 0) {
+      CheckOutputFile(*output);
+      settings.pdfFile = settings.textFile = *output;
+    }
+    const std::unique_ptr<platform::Spooler> spooler = platform::CupsSpooler();
+    const platform::PrinterCollection printers(*spooler, settings);
+    ListPrinters(printers, settings.pdfFile.string(), settings.textFile.string(), console.out);
+    return ExitCode::kDone;
+  };
+}
+
+}  // namespace talbreno::app

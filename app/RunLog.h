@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talbreno::app {
+
+// What the command line sees of a run. The control skips failing steps and reports nothing
+// to its host, so the host's own collaborators keep the first failure for the exit code.
+struct RunLog {
+  bool printerChosen = false;
+  std::vector<std::string> messages;   // message boxes, "title: text"
+  std::optional<std::string> failure;  // the first database or printer failure
+  int statements = 0;
+  int pages = 0;
+
+  void Fail(const std::string& what) {
+    if (!failure) failure = what;
+  }
+};
+
+}  // namespace talbreno::app

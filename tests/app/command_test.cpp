@@ -1,0 +1,252 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/app/Command.h"
+
+namespace talbreno::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class CommandTest : public ::testing::Test {
+ protected:
+  CommandResult Run(const std::vector<std::string>& args, const std::string& input = "") {
+    return RunTalbreno(scratch.Folder(), args, input);
+  }
+
+  // A database with the run's files and nothing in them.
+  void CreateDatabase(const std::string& name = "run.db") {
+    ASSERT_EQ(Run({"db", "create", name}).exitCode, 0);
+  }
+
+  Scratch scratch;
+};
+
+TEST_F(CommandTest, WordsShowsTheStatementsWordsBetweenDelimiters) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"words", "1,00"}, "[un euro ]\n"},
+      {{"words", "10,50"}, "[dix  euros et cinquante  centimes]\n"},
+      {{"words", "1000"}, "[ mille  euros ]\n"},
+      {{"words", "80,00", "--francs"}, "[quatre-vingts  francs ]\n"},
+      {{"words", "0,05", "--francs"}, "[zéro  franc et cinq centimes ]\n"},
+      {{"words", "1234567,89"},
+       "[un million deux cent trente quatre mille cinq cent soixante sept euros et "
+       "quatre-vingt neuf centimes]\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandResult result = Run(c.args);
+    EXPECT_EQ(result.exitCode, 0) << c.args[1];
+    EXPECT_EQ(result.out, c.out) << c.args[1];
+    EXPECT_EQ(result.err, "") << c.args[1];
+  }
+}
+
+// Each bad input gets one line naming it, exit code 2, and nothing is written: no database,
+// no output file.
+TEST_F(CommandTest, BadInputIsOneLineAndWritesNothing) {
+  CreateDatabase();
+  const std::vector<std::string> run = {"--db", "run.db",    "--entity", "E1",       "--activity",
+                                        "AM",   "--printer", "PDF",      "--output", "out.pdf"};
+  const auto with = [&](std::vector<std::string> args) {
+    args.insert(args.end(), run.begin(), run.end());
+    return args;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {with({"print", "--period", "200213", "--fund", "F"}), "period \"200213\" is not YYYYMM"},
+      {with({"print", "--period", "20021", "--fund", "F"}), "period \"20021\" is not YYYYMM"},
+      {with({"print", "--period", "2002-1", "--fund", "F"}), "period \"2002-1\" is not YYYYMM"},
+      {with({"reprint", "--period", "200200", "--fund", "F"}), "period \"200200\" is not YYYYMM"},
+      {with({"print", "--period", "200206", "--fund", "A", "--fund", "B", "--fund", "C", "--fund",
+             "D", "--fund", "E"}),
+       "at most four funds in a run, 5 given"},
+      {with({"print", "--period", "200206", "--fund", "F\"1"}),
+       "fund code \"F\"1\" holds a double quote"},
+      {with({"print", "--period", "200206", "--fund", "F\xFE"}), "holds a multi-value mark byte"},
+      {with({"print", "--period", "200206", "--fund", "F 1"}), "fund code \"F 1\" holds a blank"},
+      {with({"print", "--period", "200206", "--fund", ""}), "fund code is empty"},
+      {{"print", "--period", "200206", "--fund", "F", "--db", "missing.db", "--entity", "E",
+        "--activity", "A"},
+       "database missing.db does not exist"},
+      {{"print", "--period", "200206", "--fund", "F", "--db", "run.db", "--entity", "E",
+        "--activity", "A", "--printer", "Nowhere"},
+       "unknown printer \"Nowhere\": the printers are"},
+      {{"reprint", "--period", "200206", "--fund", "F", "--db", "run.db", "--entity", "E",
+        "--activity", "A", "--printer", "99"},
+       "unknown printer \"99\""},
+      {{"print", "--period", "200206", "--db", "run.db", "--entity", "E", "--activity", "A"},
+       "--fund is required"},
+      {{"print", "--period", "200206", "--fund", "F", "--db", "run.db", "--entity", "E",
+        "--activity", "A", "--printer", "PDF", "--output", "./run.db"},
+       "output ./run.db is the database run.db: the document would replace it"},
+      {{"demo", "--db", "same", "--output", "same"},
+       "the demo's PDF and its database are both same"},
+      {{"words", "12.50"}, "amount \"12.50\""},
+      {{"words", "1,5"}, "amount \"1,5\""},
+      {{"db", "import", "--db", "missing.db"}, "database missing.db does not exist"},
+      {{"db", "export", "--db", "missing.db"}, "database missing.db does not exist"},
+      {{"db", "import", "--db", "run.db", "nowhere.jsonl"},
+       "cannot read nowhere.jsonl: not a file"},
+      {{"db", "create", "run.db"}, "database run.db exists already"},
+      {{"frobnicate"}, "frobnicate"},
+  };
+  for (const Case& c : cases) {
+    const CommandResult result = Run(c.args);
+    std::string shown;
+    for (const std::string& arg : c.args) shown += arg + " ";
+    EXPECT_EQ(result.exitCode, 2) << shown;
+    EXPECT_THAT(result.err, HasSubstr(c.message)) << shown;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(result.out, "") << shown;
+    EXPECT_EQ(FilesIn(scratch.Folder()), std::vector<std::string>{"run.db"}) << shown;
+  }
+}
+
+TEST_F(CommandTest, HelpListsTheCommandsAndTheExitCodes) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"print", "--help"}, {"db", "import", "--help"}}) {
+    const CommandResult result = Run(args);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_THAT(result.out,
+                HasSubstr("1  nothing printed: nothing to print, or no printer chosen"));
+    EXPECT_THAT(result.out, HasSubstr("2  bad input"));
+    EXPECT_THAT(result.out, HasSubstr("3  failure"));
+  }
+  const std::string top = Run({"--help"}).out;
+  for (const char* command : {"print", "reprint", "printers", "demo", "words", "db"}) {
+    EXPECT_THAT(top, HasSubstr(std::string("\n  ") + command + " ")) << command;
+  }
+}
+
+TEST_F(CommandTest, PrintersEndWithTheTwoFilePrintersAndMarkOneDefault) {
+  const CommandResult result = Run({"printers", "--output", "run.pdf"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  std::vector<std::string> lines;
+  std::istringstream in(result.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 2u);
+  // The spooler's queues come first, if there are any; the last two write files.
+  EXPECT_THAT(lines[lines.size() - 2],
+              ::testing::MatchesRegex(" +[0-9]+  PDF +page( +default)? +writes run.pdf"));
+  EXPECT_THAT(lines.back(),
+              ::testing::MatchesRegex(" +[0-9]+  MATRIC +dot-matrix +writes run.pdf"));
+  EXPECT_EQ(std::count_if(
+                lines.begin(), lines.end(),
+                [](const std::string& line) { return line.find(" default") != std::string::npos; }),
+            1)
+      << result.out;
+}
+
+TEST_F(CommandTest, WithoutPrinterOrTerminalNothingIsChosenAndNothingPrinted) {
+  CreateDatabase();
+  const CommandResult result = Run({"print", "--db", "run.db", "--period", "200206", "--entity",
+                                    "E", "--activity", "A", "--fund", "F"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err,
+            "talbreno: no printer chosen (no --printer and no terminal to ask at): nothing is "
+            "printed\n");
+  EXPECT_EQ(FilesIn(scratch.Folder()), std::vector<std::string>{"run.db"});
+}
+
+}  // namespace
+}  // namespace talbreno::testing
+
+namespace talbreno::testing {
+namespace {
+
+class DatabaseCommandTest : public CommandTest {
+ protected:
+  void Write(const std::string& name, const std::string& content) {
+    std::ofstream(scratch / name, std::ios::binary) << content;
+  }
+};
+
+TEST_F(DatabaseCommandTest, ImportedItemsComeBackOutAsTheyWent) {
+  CreateDatabase();
+  const std::string items =
+      R"({"file":"FACTURORG","key":"F2","attributes":["1",["a","b"],[["x","y"],"z"]]})"
+      "\n"
+      R"({"file":"FACTURORG","key":"F1","attributes":["MARTIN Zoé"]})"
+      "\n\n"
+      R"({"file":"DICT NEWFILE","key":"Nom","attributes":["A","1"]})"
+      "\n"
+      R"({"file":"NEWFILE","key":"K","attributes":[]})"
+      "\n";
+  Write("items.jsonl", items);
+  const CommandResult imported = Run({"db", "import", "--db", "run.db", "items.jsonl"});
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_EQ(imported.out, "Imported 4 items into 3 files\n");
+
+  const CommandResult facturorg = Run({"db", "export", "--db", "run.db", "--file", "FACTURORG"});
+  EXPECT_EQ(facturorg.exitCode, 0) << facturorg.err;
+  EXPECT_EQ(facturorg.out,
+            R"({"file":"FACTURORG","key":"F1","attributes":["MARTIN Zoé"]})"
+            "\n"
+            R"({"file":"FACTURORG","key":"F2","attributes":["1",["a","b"],[["x","y"],"z"]]})"
+            "\n");
+  const CommandResult all = Run({"db", "export", "--db", "run.db"});
+  EXPECT_EQ(all.exitCode, 0) << all.err;
+  EXPECT_THAT(all.out, HasSubstr(R"({"file":"DICT NEWFILE","key":"Nom","attributes":["A","1"]})"
+                                 "\n"
+                                 R"({"file":"FACTURORG","key":"F1")"));
+
+  // What was exported imports again, from standard input, into a new database.
+  CreateDatabase("copy.db");
+  const CommandResult copied = Run({"db", "import", "--db", "copy.db"}, all.out);
+  EXPECT_EQ(copied.exitCode, 0) << copied.err;
+  EXPECT_EQ(Run({"db", "export", "--db", "copy.db"}).out, all.out);
+}
+
+TEST_F(DatabaseCommandTest, ABadLineNamesItsNumberAndNothingIsImported) {
+  CreateDatabase();
+  ASSERT_EQ(Run({"db", "import", "--db", "run.db"},
+                R"({"file":"TABLES","key":"T1","attributes":["kept"]})")
+                .exitCode,
+            0);
+  const std::string before = Run({"db", "export", "--db", "run.db"}).out;
+  ASSERT_NE(before, "");
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"file":"TABLES","key":"T1","attributes":["ok"]})"
+       "\n"
+       R"({"file":"TABLES","key":"T2","attributes":["ok"]})"
+       "\n"
+       R"({"file":"TABLES","key":"T3","attributes":[12]})"
+       "\n",
+       "items.jsonl line 3: attribute 1 is neither a text nor an array of values; nothing was "
+       "imported"},
+      {R"({"file":"NEW","key":"T1","attributes":["ok"]})"
+       "\n"
+       R"({"file":"TABLES","key":"T1","attributes":["ok"]})"
+       "\n"
+       "{\"file\":\"TABLES\",\"key\":\"T2\",\"attributes\":[\"\xFE\"]}\n",
+       "items.jsonl line 3: not JSON"},
+      {R"({"file":"TABLES","key":"T1","attributes":[]})"
+       "\n"
+       R"({"file":"TABLES","key":"T1","attributes":[]})"
+       "\n",
+       "items.jsonl line 2: item \"T1\" of TABLES is given already on line 1"},
+      {R"({"file":"BAD NAME","key":"T1","attributes":[]})"
+       "\n",
+       "items.jsonl line 1: file name \"BAD NAME\" is not one word"},
+  };
+  for (const auto& [lines, message] : cases) {
+    Write("items.jsonl", lines);
+    const CommandResult result = Run({"db", "import", "--db", "run.db", "items.jsonl"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_THAT(result.err, HasSubstr(message));
+    EXPECT_EQ(Run({"db", "export", "--db", "run.db"}).out, before) << message;
+  }
+}
+
+}  // namespace
+}  // namespace talbreno::testing

@@ -1,0 +1,172 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/Checks.h"
+#include "app/ConsoleUtility.h"
+#include "app/ExitCode.h"
+#include "app/ItemJson.h"
+#include "app/Printers.h"
+
+namespace talbreno::testing {
+namespace {
+
+using app::BadInput;
+using ::testing::HasSubstr;
+
+// The message of the BadInput that check throws, or "" when it passes.
+template <class Check>
+std::string Refusal(Check&& check) {
+  try {
+    check();
+    return "";
+  } catch (const BadInput& bad) {
+    return bad.what();
+  }
+}
+
+TEST(ChecksTest, PeriodsAreSixDigitsWithAMonth) {
+  for (const char* good : {"200206", "199901", "200012"}) {
+    EXPECT_EQ(Refusal([&] { app::CheckPeriod(good); }), "") << good;
+  }
+  for (const char* bad : {"200200", "200213", "20026", "2002061", "2002-6", "", "20O206"}) {
+    EXPECT_THAT(Refusal([&] { app::CheckPeriod(bad); }), HasSubstr("is not YYYYMM")) << bad;
+  }
+}
+
+TEST(ChecksTest, CodesAreOneWordWithoutQuotesOrMarks) {
+  EXPECT_EQ(Refusal([] { app::CheckCode("entity", "55"); }), "");
+  EXPECT_EQ(Refusal([] { app::CheckCode("fund code", "CRAMNÉ"); }), "") << "accents are text";
+  EXPECT_EQ(Refusal([] { app::CheckCode("entity", ""); }), "entity is empty");
+  EXPECT_EQ(Refusal([] { app::CheckCode("entity", "5 5"); }), "entity \"5 5\" holds a blank");
+  EXPECT_EQ(Refusal([] { app::CheckCode("activity", "A\"M"); }),
+            "activity \"A\"M\" holds a double quote");
+  for (const char* marked : {"A\xFC", "A\xFD", "\xFE"}) {
+    EXPECT_THAT(Refusal([&] { app::CheckCode("fund code", marked); }),
+                HasSubstr("holds a multi-value mark byte"));
+  }
+  EXPECT_EQ(Refusal([] { app::CheckFunds({}); }),
+            "no fund given: name one to four with --fund CODE");
+  EXPECT_EQ(Refusal([] { app::CheckFunds({"A", "B", "C", "D"}); }), "");
+}
+
+TEST(PrintersTest, ResolvesANameFirstThenAnIndex) {
+  const std::vector<std::string> names = {"Page", "7", "PDF", "MATRIC"};
+  EXPECT_EQ(app::ResolvePrinter(names, "PDF"), 2);
+  EXPECT_EQ(app::ResolvePrinter(names, "MATRIC"), 3);
+  EXPECT_EQ(app::ResolvePrinter(names, "0"), 0);
+  EXPECT_EQ(app::ResolvePrinter(names, "7"), 1) << "a queue named 7 wins over index 7";
+  EXPECT_EQ(app::ResolvePrinter(names, "3"), 3);
+  for (const char* unknown : {"pdf", "4", "-1", "", "1x", "Page "}) {
+    EXPECT_EQ(Refusal([&] { app::ResolvePrinter(names, unknown); }),
+              std::string("unknown printer \"") + unknown +
+                  "\": the printers are 0 Page, 1 7, 2 PDF, 3 MATRIC");
+  }
+  EXPECT_THAT(Refusal([] {
+                app::ResolvePrinter({"PDF", "PDF", "MATRIC"}, "PDF");
+              }),
+              HasSubstr("is given to several printers; choose by index"));
+}
+
+class ConsoleUtilityTest : public ::testing::Test {
+ protected:
+  std::string Choose(bool interactive, std::optional<std::int16_t> chosen = std::nullopt) {
+    console.interactive = interactive;
+    app::ConsoleUtility utility({"Page", "MATRIC_RAW", "PDF", "MATRIC"}, 0, chosen, console);
+    return utility.ChoosePrinter("");
+  }
+
+  std::istringstream in;
+  std::ostringstream out, err;
+  app::Console console{in, out, err};
+};
+
+TEST_F(ConsoleUtilityTest, TheGivenPrinterIsChosenWithoutAsking) {
+  EXPECT_EQ(Choose(true, 2), "2");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(ConsoleUtilityTest, WithoutATerminalNoneIsChosenAndItSaysSo) {
+  in.str("1\n");
+  EXPECT_EQ(Choose(false), "-1");
+  EXPECT_THAT(err.str(), HasSubstr("no printer chosen"));
+}
+
+TEST_F(ConsoleUtilityTest, TheMenuAsksUntilAnAnswerNamesAPrinter) {
+  in.str("9\nPDF\n 3 \n");
+  EXPECT_EQ(Choose(true), "3");
+  EXPECT_THAT(err.str(), HasSubstr("  0  Page (page, default)\n  1  MATRIC_RAW (dot-matrix)\n"));
+  EXPECT_THAT(err.str(), HasSubstr("\"9\" is not a printer number: answer 0 to 3"));
+  EXPECT_THAT(err.str(), HasSubstr("\"PDF\" is not a printer number"));
+}
+
+TEST_F(ConsoleUtilityTest, AnEmptyAnswerOrTheEndOfInputCancels) {
+  for (const char* answers : {"\n1\n", "", "q\n"}) {
+    in.clear();
+    in.str(answers);
+    EXPECT_EQ(Choose(true), "-1") << answers;
+  }
+}
+
+TEST_F(ConsoleUtilityTest, DayNumbersAreTheDatabases) {
+  app::ConsoleUtility utility({"PDF"}, 0, std::nullopt, console);
+  EXPECT_EQ(utility.DateToNumber("01/01/2002"), "12420");
+  EXPECT_EQ(utility.DateToNumber("31/12/1967"), "0");
+  EXPECT_ANY_THROW(utility.DateToNumber("31/02/2002"));
+}
+
+TEST(ItemJsonTest, ItemsGoOutAndComeBackWhole) {
+  struct Case {
+    std::string text;
+    std::string json;
+  };
+  const Case cases[] = {
+      {"", R"({"file":"F","key":"K","attributes":[]})"},
+      {"un", R"({"file":"F","key":"K","attributes":["un"]})"},
+      {"a\xFE\xFE"
+       "c",
+       R"({"file":"F","key":"K","attributes":["a","","c"]})"},
+      {"a\xFD"
+       "b\xFE"
+       "c",
+       R"({"file":"F","key":"K","attributes":[["a","b"],"c"]})"},
+      {"a\xFD", R"({"file":"F","key":"K","attributes":[["a",""]]})"},
+      {"x\xFCy", R"({"file":"F","key":"K","attributes":[[["x","y"]]]})"},
+      {"x\xFCy\xFDz", R"({"file":"F","key":"K","attributes":[[["x","y"],"z"]]})"},
+      {"Zoé \"N°\"", R"({"file":"F","key":"K","attributes":["Zoé \"N°\""]})"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(app::ItemToJson({"F", "K", c.text}).dump(), c.json);
+    const app::JsonItem back = app::ItemFromJson(c.json);
+    EXPECT_EQ(back.file, "F");
+    EXPECT_EQ(back.key, "K");
+    EXPECT_EQ(back.text, c.text) << c.json;
+  }
+}
+
+TEST(ItemJsonTest, ALineThatIsNotAnItemSaysWhatIsWrong) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{", "not JSON"},
+      {"[]", "not a JSON object"},
+      {R"({"key":"K","attributes":[]})", "no \"file\" member"},
+      {R"({"file":"F","attributes":[]})", "no \"key\" member"},
+      {R"({"file":"F","key":"K"})", "no \"attributes\" member"},
+      {R"({"file":"F","key":"","attributes":[]})", "\"key\" is empty"},
+      {R"({"file":1,"key":"K","attributes":[]})", "\"file\" is not a text"},
+      {R"({"file":"F","key":"K","attributes":"a"})", "\"attributes\" is not an array"},
+      {R"({"file":"F","key":"K","attributes":[1]})",
+       "attribute 1 is neither a text nor an array of values"},
+      {R"({"file":"F","key":"K","attributes":["a",[null]]})",
+       "attribute 2 value 1 is neither a text nor an array of texts"},
+      {R"({"file":"F","key":"K","attributes":[[["a",2]]]})",
+       "attribute 1 value 1 holds a subvalue that is not a text"},
+      {R"({"file":"F","key":"K","attributes":[],"atributes":[]})", "unknown member \"atributes\""},
+  };
+  for (const auto& [line, message] : cases) {
+    EXPECT_THAT(Refusal([&] { app::ItemFromJson(line); }), HasSubstr(message)) << line;
+  }
+}
+
+}  // namespace
+}  // namespace talbreno::testing

@@ -1,0 +1,217 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <regex>
+#include <sstream>
+
+#include "app/StatementRun.h"
+#include "platform/PrinterError.h"
+#include "platform/Spooler.h"
+#include "server/Server.h"
+#include "tests/app/Command.h"
+
+namespace talbreno::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// Runs on the demo database: four funds, the invoices of the last eight months up to
+// 200206 unbilled. It is built once a test program and copied for each test.
+class RunTest : public ::testing::Test {
+ protected:
+  static std::filesystem::path Pristine() {
+    return std::filesystem::path(::testing::TempDir()) /
+           ("talbreno-demo-" + std::to_string(getpid()) + ".db");
+  }
+  static void SetUpTestSuite() { server::BuildDemoDatabase(Pristine().string(), {}); }
+  static void TearDownTestSuite() { std::filesystem::remove(Pristine()); }
+
+  void UseDemo() { std::filesystem::copy_file(Pristine(), scratch / "run.db"); }
+
+  CommandResult Run(const std::vector<std::string>& args, const std::string& input = "") {
+    return RunTalbreno(scratch.Folder(), args, input);
+  }
+
+  // A run of the demo's entity for June 2002 on printer, writing output.
+  std::vector<std::string> Args(const std::string& command, const std::string& printer,
+                                const std::string& output, const std::string& fund = "CRAMNE") {
+    return {command, "--db",   "run.db", "--period",  "200206", "--entity", "55",  "--activity",
+            "AM",    "--fund", fund,     "--printer", printer,  "--output", output};
+  }
+
+  // The same run, made in this process.
+  app::RunRequest Request(const std::string& printer) {
+    app::RunRequest request;
+    request.database = scratch / "run.db";
+    request.period = "200206";
+    request.entity = "55";
+    request.activity = "AM";
+    request.funds = {"MSA55"};
+    request.printer = printer;
+    request.output = scratch / "out.pdf";
+    return request;
+  }
+
+  Scratch scratch;
+};
+
+TEST_F(RunTest, DemoPrintsItsRunToAPdfAndSaysWhere) {
+  const CommandResult result = Run({"demo", "--db", "demo.db", "--output", "demo.pdf"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string pdf = (scratch / "demo.pdf").string();
+  EXPECT_THAT(result.out, ::testing::MatchesRegex("Printed [0-9]+ statements \\(([0-9]+) pages\\) "
+                                                  "to " +
+                                                  pdf + "\n"));
+  const std::string pages = result.out.substr(result.out.find('(') + 1);
+  EXPECT_THAT(RunTool("pdfinfo '" + pdf + "'"),
+              HasSubstr("Pages:           " + pages.substr(0, pages.find(' ')) + "\n"));
+  const std::string text = RunTool("pdftotext '" + pdf + "' -");
+  for (const char* expected :
+       {"BORDEREAU DES FACTURES D'AIDE MÉNAGÈRE À DOMICILE", "AUXILIAIRE DE VIE",
+        "CAISSE RÉGIONALE D'ASSURANCE MALADIE DU NORD-EST", "Page : 1", "Page : 2",
+        "Période : Juin 2002", "partie réservée aux services du Département",
+        "Vu et arrêté à la somme de", "Pour le Président du Conseil Général"}) {
+    EXPECT_THAT(text, HasSubstr(expected));
+  }
+
+  // Everything is billed now: the second demo prints nothing and leaves the PDF as it was.
+  const std::string before = ReadAll(pdf);
+  const CommandResult again = Run({"demo", "--db", "demo.db", "--output", "demo.pdf"});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_THAT(again.err, HasSubstr("Message VORSALIND: Aucun bordereau à éditer.\n"));
+  EXPECT_THAT(again.err, HasSubstr("are billed already; remove it to run the demo afresh"));
+  EXPECT_EQ(ReadAll(pdf), before);
+}
+
+TEST_F(RunTest, PrintsOnTheDotMatrixPrinterThenFindsNothingThenReprints) {
+  UseDemo();
+  const CommandResult printed = Run(Args("print", "MATRIC", "print.txt"));
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  EXPECT_THAT(printed.out, StartsWith("Printed 3 statements ("));
+  const std::string text = ReadAll(scratch / "print.txt");
+  EXPECT_THAT(text,
+              ::testing::ContainsRegex("\nDÉPARTEMENT DE LA MEUSE - CONSEIL GÉNÉRAL +Page : 1\n"
+                                       "Direction de la Solidarité\n"));
+  EXPECT_THAT(text, HasSubstr("\n:N° fact.:Bénéficiaire      :Dossier:"));
+  EXPECT_THAT(text, ::testing::ContainsRegex("\n:[0-9]{7} :[^:]+:[0-9]{6} :"));
+  EXPECT_THAT(text, HasSubstr("\n:        :Sous-Total        :"));
+  EXPECT_THAT(text, HasSubstr("Fait à Bar-le-Duc, le 30/06/2002"));
+
+  const CommandResult nothing = Run(Args("print", "MATRIC", "print.txt"));
+  EXPECT_EQ(nothing.exitCode, 1);
+  EXPECT_EQ(nothing.err, "Message VORSALIND: Aucun bordereau à éditer.\n");
+  EXPECT_EQ(nothing.out, "");
+  EXPECT_EQ(ReadAll(scratch / "print.txt"), text);
+
+  // Fund by fund, the statements of the activity given: the first one the run printed.
+  const CommandResult reprinted = Run(Args("reprint", "MATRIC", "reprint.txt"));
+  ASSERT_EQ(reprinted.exitCode, 0) << reprinted.err;
+  EXPECT_THAT(reprinted.out, StartsWith("Printed 1 statement ("));
+  const std::string again = ReadAll(scratch / "reprint.txt");
+  EXPECT_THAT(again, HasSubstr("BORDEREAU DES FACTURES D'AIDE MÉNAGÈRE À DOMICILE"));
+  EXPECT_THAT(text, StartsWith(again.substr(0, again.size() - 1)));
+}
+
+TEST_F(RunTest, ANewDatabaseSelectsAndHasNothingToPrint) {
+  ASSERT_EQ(Run({"db", "create", "run.db"}).exitCode, 0);
+  const CommandResult result = Run(Args("print", "PDF", "out.pdf"));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "Message VORSALIND: Aucun bordereau à éditer.\n");
+  EXPECT_FALSE(std::filesystem::exists(scratch / "out.pdf"));
+}
+
+TEST_F(RunTest, AReprintWithNothingArchivedPrintsNothing) {
+  UseDemo();
+  const CommandResult result = Run(Args("reprint", "PDF", "out.pdf"));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err,
+            "talbreno: nothing printed: no archived statement of entity 55, activity AM for "
+            "these funds in 200206\n");
+  EXPECT_FALSE(std::filesystem::exists(scratch / "out.pdf"));
+}
+
+// The control goes on past a failing archive generation; the command does not.
+TEST_F(RunTest, AFailingArchiveGenerationEndsInFailureAndPrintsNothing) {
+  UseDemo();
+  ASSERT_EQ(
+      Run({"db", "import", "--db", "run.db"},
+          R"({"file":"FACTURORG","key":"9999999","attributes":["100001","X","CRAMNE","2002"]})")
+          .exitCode,
+      0);
+  const CommandResult result = Run(Args("print", "PDF", "out.pdf"));
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_THAT(result.err, StartsWith("talbreno: server program GENEREARCHIVETALBRENO failed"));
+  EXPECT_FALSE(std::filesystem::exists(scratch / "out.pdf"));
+}
+
+// A spooler with one queue that refuses every job.
+class RefusingSpooler : public platform::Spooler {
+ public:
+  std::vector<platform::Destination> Destinations() override { return {{"Laser", true}}; }
+  void Submit(const std::string& destination, const std::filesystem::path&, const std::string&,
+              bool) override {
+    throw platform::PrinterError("printer " + destination + " refused the job");
+  }
+};
+
+TEST_F(RunTest, AJobTheSpoolerRefusesIsAFailure) {
+  UseDemo();
+  const app::RunRequest request = Request("Laser");
+  std::istringstream in;
+  std::ostringstream out, err;
+  app::Console console{in, out, err};
+  RefusingSpooler spooler;
+  EXPECT_EQ(app::RunStatements(request, spooler, console), app::ExitCode::kFailure);
+  EXPECT_EQ(err.str(), "talbreno: printing failed: printer Laser refused the job\n");
+  EXPECT_EQ(out.str(), "");
+}
+
+// The demo's PDF is the file printer's, even beside a queue named "PDF" (cups-pdf's name).
+TEST_F(RunTest, ThePdfFilePrinterIsTheCollectionsOwn) {
+  UseDemo();
+  class QueueNamedPdf : public RefusingSpooler {
+    std::vector<platform::Destination> Destinations() override { return {{"PDF", true}}; }
+  } spooler;
+  app::RunRequest request = Request("PDF");
+  std::istringstream in;
+  std::ostringstream out, err;
+  app::Console console{in, out, err};
+  EXPECT_THROW(app::RunStatements(request, spooler, console), app::BadInput)
+      << "the name alone is ambiguous";
+  request.printer.reset();
+  request.onPdfFilePrinter = true;
+  EXPECT_EQ(app::RunStatements(request, spooler, console), app::ExitCode::kDone) << err.str();
+  EXPECT_THAT(out.str(), ::testing::EndsWith(") to " + (scratch / "out.pdf").string() + "\n"));
+}
+
+// No queue: the two file printers only.
+class NoSpooler : public platform::Spooler {
+ public:
+  std::vector<platform::Destination> Destinations() override { return {}; }
+  void Submit(const std::string&, const std::filesystem::path&, const std::string&, bool) override {
+  }
+};
+
+TEST_F(RunTest, OnATerminalTheCountsGrowOnOneLine) {
+  UseDemo();
+  const app::RunRequest request = Request("PDF");
+  std::istringstream in;
+  std::ostringstream out, err;
+  app::Console console{in, out, err, false, true};
+  NoSpooler spooler;
+  ASSERT_EQ(app::RunStatements(request, spooler, console), app::ExitCode::kDone) << err.str();
+  EXPECT_THAT(err.str(), StartsWith("\rprinted 1 statement, 1 page\rprinted 1 statement, 2 pages"));
+  // The last counts shown are the run's.
+  std::smatch printed;
+  const std::string report = out.str();
+  ASSERT_TRUE(std::regex_search(
+      report, printed, std::regex("^Printed ([0-9]+ statements?) \\(([0-9]+ pages?)\\) to ")));
+  EXPECT_THAT(err.str(), ::testing::EndsWith("\rprinted " + printed[1].str() + ", " +
+                                             printed[2].str() + "\n"));
+}
+
+}  // namespace
+}  // namespace talbreno::testing
