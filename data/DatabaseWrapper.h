@@ -22,9 +22,7 @@ class FileWrapper : public File {
   std::shared_ptr<Record> ReadForUpdate(const std::string& key) override {
     return MakeRecord(key, inner_->ReadForUpdate(key)->Value());
   }
-  void Write(const std::string& key, const std::string& text) override {
-    inner_->Write(key, text);
-  }
+  void Write(const std::string& key, const std::string& text) override { inner_->Write(key, text); }
 
  protected:
   File& Inner() { return *inner_; }

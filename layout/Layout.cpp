@@ -6,7 +6,9 @@
 
 namespace talbreno::layout {
 
-bool IsDotMatrix(const PrintSurface& printer) { return IsDotMatrixName(printer.DeviceName()); }
+bool IsDotMatrix(const PrintSurface& printer) {
+  return IsDotMatrixName(printer.DeviceName());
+}
 
 bool IsDotMatrixName(std::string_view deviceName) {
   return text::InStr(text::UCase(deviceName), "MATRIC") > 0;

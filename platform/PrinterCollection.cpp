@@ -9,7 +9,9 @@
 
 namespace talbreno::platform {
 
-bool IsDotMatrix(const std::string& deviceName) { return layout::IsDotMatrixName(deviceName); }
+bool IsDotMatrix(const std::string& deviceName) {
+  return layout::IsDotMatrixName(deviceName);
+}
 
 PrinterCollection::PrinterCollection(Spooler& spooler, PrinterSettings settings)
     : spooler_(spooler), settings_(std::move(settings)) {

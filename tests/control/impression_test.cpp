@@ -10,7 +10,8 @@ using namespace Variables;
 // A control whose selection step only notes how the run stood when it was reached.
 class ObservedControl : public Ctr_Talbreno {
  public:
-  explicit ObservedControl(ScriptedPlatform& platform) : Ctr_Talbreno(platform), scripted(platform) {}
+  explicit ObservedControl(ScriptedPlatform& platform)
+      : Ctr_Talbreno(platform), scripted(platform) {}
 
   void Traitement_OrgPriseChg(DynamicArray& W_Requete) override {
     ++calls;
@@ -48,7 +49,9 @@ class ImpressionTest : public RunFixture {
   }
 
   ObservedControl observed{platform};
-  DynamicArray funds{"C1\xFE" "C2"};
+  DynamicArray funds{
+      "C1\xFE"
+      "C2"};
 };
 
 TEST_F(ImpressionTest, NoPrinterChosenPrintsNothingAndReleasesEverything) {
@@ -67,11 +70,10 @@ TEST_F(ImpressionTest, ChosenPrinterIsCurrentBeforeTheSelectionRuns) {
   platform.printerReply = "2";
   W_NumPage = 12;
   Run();
-  EXPECT_EQ(platform.log,
-            (std::vector<std::string>{"CreateUtility", "ChoosePrinter", "DoEvents",
-                                      "MousePointer 11", "Enabled false", "CurrentPrinter 2",
-                                      "Traitement_OrgPriseChg", "DoEvents", "MousePointer 0",
-                                      "Enabled true"}));
+  EXPECT_EQ(platform.log, (std::vector<std::string>{"CreateUtility", "ChoosePrinter", "DoEvents",
+                                                    "MousePointer 11", "Enabled false",
+                                                    "CurrentPrinter 2", "Traitement_OrgPriseChg",
+                                                    "DoEvents", "MousePointer 0", "Enabled true"}));
   EXPECT_EQ(observed.printerAtCall, 2u);
   EXPECT_FALSE(observed.enabledAtCall);
   EXPECT_EQ(observed.numPageAtCall, 0);

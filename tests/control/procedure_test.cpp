@@ -10,15 +10,15 @@ namespace {
 using namespace Variables;
 
 const std::vector<std::string> kOpenOrder = {
-    "OpenFile ACCORD",      "OpenFile ACTIVITES", "OpenFile ARCHIVEBORDCAISSE",
-    "OpenFile ASSOCIATION", "OpenFile CIVILAIDE", "OpenFile FACTURORG",
+    "OpenFile ACCORD",      "OpenFile ACTIVITES",      "OpenFile ARCHIVEBORDCAISSE",
+    "OpenFile ASSOCIATION", "OpenFile CIVILAIDE",      "OpenFile FACTURORG",
     "OpenFile NUMEROFACT",  "OpenFile ORGPRISECHARGE", "OpenFile SECTEUR",
     "OpenFile TABLES",      "OpenFile TEMPO"};
 
 std::vector<ObjectRef<File>*> RunFiles() {
-  return {&F_Accord,       &F_Activites, &F_ArchiveBordCaisse, &F_Association,
-          &F_CivilAide,    &F_FacturOrg, &F_NumeroFact,        &F_OrgPriseCharge,
-          &F_Secteur,      &F_Tables,    &F_Tempo};
+  return {&F_Accord,    &F_Activites,  &F_ArchiveBordCaisse, &F_Association, &F_CivilAide,
+          &F_FacturOrg, &F_NumeroFact, &F_OrgPriseCharge,    &F_Secteur,     &F_Tables,
+          &F_Tempo};
 }
 
 using ProcedureTest = RunFixture;

@@ -25,7 +25,7 @@ TEST(Int16Test, CountsInRangeAndFailsPastIt) {
 
 TEST(ResumeNextTest, FailingStepAssignsNothingAndReportsItsNumber) {
   std::string target = "before";
-  auto failing = [] () -> std::string { throw Error(0x8004000B, "not found"); };
+  auto failing = []() -> std::string { throw Error(0x8004000B, "not found"); };
   EXPECT_EQ(ResumeNext([&] { target = failing(); }), 0x8004000Bu);
   EXPECT_EQ(target, "before");
   EXPECT_EQ(ResumeNext([&] { target = "after"; }), 0u);

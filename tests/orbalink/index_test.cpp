@@ -67,7 +67,10 @@ TEST_F(IndexTest, WritesAndDeletesKeepEntriesExact) {
                "A");
   file_->Write("K1", "C");
   EXPECT_EQ(Entries(path_), (std::set<Entry>{{1, "C", "K1"}, {1, "A", "K2"}, {1, "B", "K2"}}));
-  file_->Write("K2", "B\xFD" "A\xFE" "other attribute");
+  file_->Write("K2",
+               "B\xFD"
+               "A\xFE"
+               "other attribute");
   EXPECT_EQ(Entries(path_), (std::set<Entry>{{1, "C", "K1"}, {1, "A", "K2"}, {1, "B", "K2"}}))
       << "a rewrite that changes only unindexed attributes keeps the entries";
   file_->Delete("K2");
