@@ -2,39 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <functional>
-
 #include "data/DbError.h"
+#include "tests/orbalink/Helpers.h"
 
 namespace orbalink {
 namespace {
 
 using talbreno::DbError;
-
-std::uint32_t ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const DbError& error) {
-    return error.Number();
-  }
-  return 0;
-}
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "talbreno-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using testing::ErrorOf;
+using testing::TempDir;
 
 TEST(StoreTest, KeepsItemsAcrossAReopen) {
   TempDir dir;
