@@ -3,20 +3,13 @@
 #include <set>
 
 #include "data/DbError.h"
+#include "tests/orbalink/Helpers.h"
 #include "tests/server/ServerFixture.h"
 
 namespace server::testing {
 namespace {
 
-std::uint32_t ErrorOf(const std::function<void()>& call, std::string* message = nullptr) {
-  try {
-    call();
-  } catch (const talbreno::DbError& error) {
-    if (message != nullptr) *message = error.what();
-    return error.Number();
-  }
-  return 0;
-}
+using orbalink::testing::ErrorOf;
 
 TEST_F(ServerTest, EachInvoiceIsBilledOnceUnderItsStatementsKey) {
   const auto selected = Bill("200112", funds);
