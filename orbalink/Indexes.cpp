@@ -17,10 +17,18 @@ constexpr const char* kDeleteEntry =
 }  // namespace
 
 std::vector<long> Indexes::IndexedAttributes(std::int64_t file) {
+  // Asked at every write: inside a transaction the answer is remembered until the indexes
+  // change or the transaction ends.
+  const bool remember = connection_.Depth() > 0;
+  if (remember) {
+    const auto found = connection_.Remembered().find(file);
+    if (found != connection_.Remembered().end()) return found->second;
+  }
   auto& list = connection_.Prepared("SELECT attribute FROM indexes WHERE file = ?1");
   list.Bind(1, file);
   std::vector<long> attributes;
   while (list.Step()) attributes.push_back(static_cast<long>(list.Integer(0)));
+  if (remember) connection_.Remembered()[file] = attributes;
   return attributes;
 }
 
@@ -38,8 +46,7 @@ void Indexes::Replace(std::int64_t file, const std::string& key,
                       const std::optional<std::string>& after) {
   for (long attribute : IndexedAttributes(file)) {
     // A rewrite that leaves the attribute's values as they were leaves its entries too.
-    if (before && after &&
-        AttributeValues(key, *before, attribute) == AttributeValues(key, *after, attribute)) {
+    if (before && after && AttributeText(*before, attribute) == AttributeText(*after, attribute)) {
       continue;
     }
     if (before) Enter(kDeleteEntry, file, attribute, key, *before);
@@ -48,6 +55,7 @@ void Indexes::Replace(std::int64_t file, const std::string& key,
 }
 
 void Indexes::Build(std::int64_t file, long attribute) {
+  connection_.Remembered().erase(file);
   auto& insert = connection_.Prepared("INSERT INTO indexes(file, attribute) VALUES (?1, ?2)");
   insert.Bind(1, file).Bind(2, std::int64_t{attribute}).Run();
   sqlite::Statement& items = connection_.Prepared("SELECT key, body FROM items WHERE file = ?1");
@@ -59,6 +67,7 @@ void Indexes::Build(std::int64_t file, long attribute) {
 }
 
 void Indexes::Drop(std::int64_t file, long attribute) {
+  connection_.Remembered().erase(file);
   auto& remove = connection_.Prepared("DELETE FROM indexes WHERE file = ?1 AND attribute = ?2");
   remove.Bind(1, file).Bind(2, std::int64_t{attribute}).Run();
   auto& entries = connection_.Prepared("DELETE FROM entries WHERE file = ?1 AND attribute = ?2");

@@ -102,13 +102,13 @@ void Connection::Exec(const std::string& sql) {
   }
 }
 
-Statement& Connection::Prepared(const std::string& sql) {
+Statement& Connection::Prepared(std::string_view sql) {
   auto found = statements_.find(sql);
   if (found == statements_.end()) {
     sqlite3_stmt* statement = nullptr;
-    const int code =
-        sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-    if (code != SQLITE_OK) Fail(db_, code, "preparing " + sql);
+    const int code = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+                                        SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (code != SQLITE_OK) Fail(db_, code, "preparing " + std::string(sql));
     found = statements_.emplace(sql, std::make_unique<Statement>(db_, statement)).first;
   }
   found->second->Reset();
@@ -119,13 +119,22 @@ bool Connection::InTransaction() const {
   return sqlite3_get_autocommit(db_) == 0;
 }
 
+void Connection::SpoilInnermost() {
+  if (!spoiled_.empty()) spoiled_.back() = true;
+}
+
+// Beginning and ending run once per write in a busy program, hence prepared statements.
 Transaction::Transaction(Connection& connection)
     : connection_(connection), outermost_(!connection.InTransaction()) {
-  connection_.Exec(outermost_ ? "BEGIN IMMEDIATE" : "SAVEPOINT nested");
+  connection_.Prepared(outermost_ ? "BEGIN IMMEDIATE" : "SAVEPOINT nested").Run();
+  connection_.spoiled_.push_back(false);
+  if (outermost_) connection_.remembered_.clear();
 }
 
 Transaction::~Transaction() {
   if (done_) return;
+  connection_.spoiled_.pop_back();
+  connection_.remembered_.clear();
   try {
     connection_.Exec(outermost_ ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested");
   } catch (...) {
@@ -134,7 +143,14 @@ Transaction::~Transaction() {
 }
 
 void Transaction::Commit() {
-  connection_.Exec(outermost_ ? "COMMIT" : "RELEASE nested");
+  if (connection_.spoiled_.back()) {
+    throw talbreno::DbError(talbreno::kErrStorage,
+                            "a write failed half-way inside this transaction: nothing of it "
+                            "is kept");
+  }
+  connection_.Prepared(outermost_ ? "COMMIT" : "RELEASE nested").Run();
+  connection_.spoiled_.pop_back();
+  if (outermost_) connection_.remembered_.clear();
   done_ = true;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -49,21 +50,39 @@ class Connection {
   // Runs one or more statements that return nothing.
   void Exec(const std::string& sql);
   // A prepared statement kept for the connection's life, reset and ready to bind.
-  Statement& Prepared(const std::string& sql);
+  Statement& Prepared(std::string_view sql);
   const std::string& Path() const { return path_; }
   // True while a transaction is open on the connection.
   bool InTransaction() const;
 
+  // How many Transactions are open, the outermost counted. A change made at depth 0 must
+  // open its own.
+  std::size_t Depth() const { return spoiled_.size(); }
+  // Marks the innermost open Transaction as holding a change that failed half-way: it can
+  // then only be undone, never committed.
+  void SpoilInnermost();
+
+  // Answers worth remembering between statements (which attributes of a file are indexed),
+  // kept only while a transaction is open: no other connection can write then, and every
+  // rollback, begin or end forgets them all.
+  std::map<std::int64_t, std::vector<long>>& Remembered() { return remembered_; }
+
  private:
+  friend class Transaction;
+
   sqlite3* db_ = nullptr;
   std::string path_;
-  std::map<std::string, std::unique_ptr<Statement>> statements_;
+  // Keyed by the SQL text itself; less<> finds a literal without building a string.
+  std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
+  std::vector<bool> spoiled_;  // one flag per open Transaction, innermost last
+  std::map<std::int64_t, std::vector<long>> remembered_;
 };
 
 // All or nothing: the writes made while it lives stay only when Commit is called. The
 // outermost one takes the write lock at once (BEGIN IMMEDIATE) so that it never fails half
 // way for want of it; one opened inside another is a savepoint, so a failing inner step can
-// be undone alone.
+// be undone alone. Commit refuses, and everything is undone, when a change made inside it
+// failed half-way (see Connection::SpoilInnermost).
 class Transaction {
  public:
   explicit Transaction(Connection& connection);

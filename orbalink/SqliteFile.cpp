@@ -41,24 +41,44 @@ void SqliteFile::FollowChange(const std::string& key, const std::optional<std::s
 
 void SqliteFile::Delete(const std::string& key) {
   RequireName("item key", key);
-  sqlite::Transaction transaction(*connection_);
-  const std::optional<std::string> before = Find(key);
-  auto& remove = connection_->Prepared("DELETE FROM items WHERE file = ?1 AND key = ?2");
-  remove.Bind(1, id_).Bind(2, key).Run();
-  FollowChange(key, before, std::nullopt);
-  transaction.Commit();
+  Change([&] {
+    const std::optional<std::string> before = Find(key);
+    auto& remove = connection_->Prepared("DELETE FROM items WHERE file = ?1 AND key = ?2");
+    remove.Bind(1, id_).Bind(2, key).Run();
+    FollowChange(key, before, std::nullopt);
+  });
 }
 
 void SqliteFile::Write(const std::string& key, const std::string& text) {
   RequireName("item key", key);
-  sqlite::Transaction transaction(*connection_);
-  const std::optional<std::string> before = Find(key);
-  auto& write = connection_->Prepared(
-      "INSERT INTO items(file, key, body) VALUES (?1, ?2, ?3) "
-      "ON CONFLICT(file, key) DO UPDATE SET body = excluded.body");
-  write.Bind(1, id_).Bind(2, key).BindBlob(3, text).Run();
-  FollowChange(key, before, text);
-  transaction.Commit();
+  Change([&] {
+    const std::optional<std::string> before = Find(key);
+    // The read has told which of the two it is; each is one step of SQLite's b-tree.
+    auto& write =
+        connection_->Prepared(before ? "UPDATE items SET body = ?3 WHERE file = ?1 AND key = ?2"
+                                     : "INSERT INTO items(file, key, body) VALUES (?1, ?2, ?3)");
+    write.Bind(1, id_).Bind(2, key).BindBlob(3, text).Run();
+    FollowChange(key, before, text);
+  });
+}
+
+// A change is the item and its index entries together. Alone it is its own transaction.
+// Inside one already open (a server program billing thousands of invoices) a savepoint per
+// change would cost more than the change itself, so a change that fails half-way spoils the
+// open transaction instead: it can then only be undone, and the half change with it.
+void SqliteFile::Change(const std::function<void()>& change) {
+  if (connection_->Depth() == 0) {
+    sqlite::Transaction transaction(*connection_);
+    change();
+    transaction.Commit();
+    return;
+  }
+  try {
+    change();
+  } catch (...) {
+    connection_->SpoilInnermost();
+    throw;
+  }
 }
 
 }  // namespace orbalink

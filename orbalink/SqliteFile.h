@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ class SqliteFile : public talbreno::File {
 
  private:
   std::optional<std::string> Find(const std::string& key);
+  // Runs a change of the file so that it is kept whole or not at all.
+  void Change(const std::function<void()>& change);
   // Brings the indexes up to date with the change of key from before to after.
   void FollowChange(const std::string& key, const std::optional<std::string>& before,
                     const std::optional<std::string>& after);

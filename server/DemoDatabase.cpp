@@ -55,6 +55,7 @@ struct Beneficiary {
   std::string plan;
   std::int64_t hours;      // granted a month, hundredths
   std::int64_t shareRate;  // hundredths of a percent
+  std::string gir;         // dependence level of the care plan
 };
 
 class DemoBuilder {
@@ -115,7 +116,8 @@ class DemoBuilder {
                          static_cast<std::size_t>(random_.Below(providers_.size())),
                          "P" + std::to_string(100001 + b),
                          100 * random_.Between(8, 60),
-                         250 * random_.Between(0, 36)};
+                         250 * random_.Between(0, 36),
+                         {}};
       const Provider& provider = providers_[person.provider];
       const Town& town = Pick(random_, Towns());
       people->Write(
@@ -130,12 +132,13 @@ class DemoBuilder {
                 {civilaide::kNaissance, {std::to_string(-random_.Between(9000, 20000))}},
                 {civilaide::kOrga, {person.fund->code}},
                 {civilaide::kSecteur, {provider.sector}}}));
+      person.gir = std::to_string(random_.Between(1, 4));
       plans->Write(person.plan,
                    Item({{accord::kCivilAide, {person.key}},
                          {accord::kAssociation, {provider.key}},
                          {accord::kActivite, {person.activity->code}},
                          {accord::kHeuresMois, {std::to_string(person.hours)}},
-                         {accord::kGir, {std::to_string(random_.Between(1, 4))}},
+                         {accord::kGir, {person.gir}},
                          {accord::kDebut, {std::to_string(12000 + random_.Between(0, 300))}}}));
       beneficiaries_.push_back(std::move(person));
     }
@@ -207,7 +210,9 @@ class DemoBuilder {
                  {f::kMontantBrut, {std::to_string(gross)}},
                  {f::kTauxParticipation, {std::to_string(person.shareRate)}},
                  {f::kParticipation, {std::to_string(share)}},
-                 {f::kMontantNet, {std::to_string(gross - share)}}});
+                 {f::kMontantNet, {std::to_string(gross - share)}},
+                 {f::kHeuresAccord, {std::to_string(person.hours)}},
+                 {f::kGirAccord, {person.gir}}});
   }
 
   bool InFrancs(const std::string& period) {

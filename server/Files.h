@@ -21,6 +21,10 @@ inline constexpr long kMontantBrut = 12;        // gross amount, in cents
 inline constexpr long kTauxParticipation = 13;  // beneficiary's share, hundredths of a percent
 inline constexpr long kParticipation = 14;      // beneficiary's share, in cents
 inline constexpr long kMontantNet = 15;         // paid by the fund: gross less share, in cents
+// The care plan as it stood for the month invoiced: a plan revised later must not change
+// what a statement of that month shows.
+inline constexpr long kHeuresAccord = 16;  // hours granted a month, in hundredths
+inline constexpr long kGirAccord = 17;     // dependence level "1" to "6"
 }  // namespace facturorg
 
 // ORGPRISECHARGE: a paying fund, key = fund code.

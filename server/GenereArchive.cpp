@@ -28,6 +28,7 @@ struct Run {
 struct KeptInvoice {
   std::string key;
   DynamicArray item;
+  std::string statement;  // the key of the statement that bills it, once written
 };
 
 // Statements in printing order: funds as the run names them, then activity codes.
@@ -105,12 +106,12 @@ std::vector<std::string> SelectionKeys(File& tempo, const std::string& user) {
 
 // The listed invoices that are still to bill: unbilled, of a fund of the run, of a period up
 // to the run's. The selection was made before; this check keeps a second run, or an invoice
-// billed in the meantime, from being billed twice.
+// billed in the meantime, from being billed twice. They are read in key order, neighbours in
+// the file one after the other, which is several times faster on a large file than the
+// selection's order; each statement sorts its own rows.
 Groups KeptInvoices(File& invoices, const std::vector<std::string>& keys, const Run& run) {
   Groups groups;
-  std::set<std::string> seen;
-  for (const std::string& key : keys) {
-    if (!seen.insert(key).second) continue;
+  for (const std::string& key : std::set<std::string>(keys.begin(), keys.end())) {
     auto record = ReadOrFail(invoices, key, "invoice " + key + " of the selection");
     DynamicArray item(record->Value());
     if (!item.Value(facturorg::kBordereau).empty()) continue;
@@ -123,7 +124,7 @@ Groups KeptInvoices(File& invoices, const std::vector<std::string>& keys, const 
     const auto fund = std::find(run.funds.begin(), run.funds.end(), item.Value(facturorg::kOrga));
     if (fund == run.funds.end()) continue;
     const std::size_t fundIndex = static_cast<std::size_t>(fund - run.funds.begin());
-    groups[{fundIndex, item.Value(facturorg::kActivite)}].push_back({key, std::move(item)});
+    groups[{fundIndex, item.Value(facturorg::kActivite)}].push_back({key, std::move(item), {}});
   }
   return groups;
 }
@@ -181,9 +182,8 @@ class Generation {
     std::vector<std::string> keys;
     for (auto& [group, invoices] : groups) {
       keys.push_back(WriteStatement(group.first, group.second, invoices, ++number));
-      invoices.clear();
-      invoices.shrink_to_fit();
     }
+    MarkBilled(groups);
     if (!keys.empty()) {
       numbering->SetValue(numerofact::kDernier, std::to_string(number));
       numbering->DBWrite();
@@ -204,7 +204,7 @@ class Generation {
   }
 
   std::string WriteStatement(std::size_t fundIndex, const std::string& activity,
-                             const std::vector<KeptInvoice>& invoices, long number) {
+                             std::vector<KeptInvoice>& invoices, long number) {
     StatementHead head;
     head.number = number;
     head.entity = run_.entity;
@@ -233,12 +233,23 @@ class Generation {
              std::tie(b.name, b.civilAide, b.period, b.key);
     });
     archive_->Write(head.key, RecordText(ComposeArchive(head, texts, LayOutTable(lines))));
-    for (const KeptInvoice& invoice : invoices) {
-      DynamicArray billed(invoice.item.Value());
-      billed.SetValue(facturorg::kBordereau, head.key);
-      invoices_->Write(invoice.key, billed.Value());
-    }
+    for (KeptInvoice& invoice : invoices) invoice.statement = head.key;
     return head.key;
+  }
+
+  // Marks every invoice with its statement, all statements together in key order: the
+  // invoices' items and index entries are then rewritten page after page, not at random.
+  void MarkBilled(Groups& groups) {
+    std::vector<KeptInvoice*> billed;
+    for (auto& [group, invoices] : groups) {
+      for (KeptInvoice& invoice : invoices) billed.push_back(&invoice);
+    }
+    std::sort(billed.begin(), billed.end(),
+              [](const KeptInvoice* a, const KeptInvoice* b) { return a->key < b->key; });
+    for (KeptInvoice* invoice : billed) {
+      invoice->item.SetValue(facturorg::kBordereau, invoice->statement);
+      invoices_->Write(invoice->key, invoice->item.Value());
+    }
   }
 
   orbalink::Store& store_;

@@ -25,9 +25,7 @@ std::int64_t Hundredths(const talbreno::DynamicArray& item, long attribute,
 }
 
 Lookups::Lookups(talbreno::Database& database)
-    : associations_(database.OpenFile("ASSOCIATION")),
-      sectors_(database.OpenFile("SECTEUR")),
-      plans_(database.OpenFile("ACCORD")) {}
+    : associations_(database.OpenFile("ASSOCIATION")), sectors_(database.OpenFile("SECTEUR")) {}
 
 const talbreno::DynamicArray& Lookups::Cached(
     std::map<std::string, std::shared_ptr<talbreno::Record>>& cache, talbreno::File& file,
@@ -56,10 +54,8 @@ InvoiceLine Lookups::Line(const std::string& key, const talbreno::DynamicArray& 
   const std::string sectorKey = invoice.Value(f::kSecteur);
   line.sector = Cached(sector_, *sectors_, sectorKey, what + " names the sector " + sectorKey)
                     .Value(secteur::kLibelle);
-  const auto& plan =
-      Cached(plan_, *plans_, line.accord, what + " names the care plan " + line.accord);
-  line.hoursPlanned = Hundredths(plan, accord::kHeuresMois, "care plan " + line.accord);
-  line.gir = plan.Value(accord::kGir);
+  line.hoursPlanned = Hundredths(invoice, f::kHeuresAccord, what);
+  line.gir = invoice.Value(f::kGirAccord);
 
   line.hoursDone = Hundredths(invoice, f::kHeures, what);
   line.rate = Hundredths(invoice, f::kTauxHoraire, what);

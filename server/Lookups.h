@@ -9,7 +9,7 @@
 #include "server/StatementTable.h"
 
 // Reads of the files an invoice refers to, each item read once per run: a statement names
-// the same providers, sectors and care plans on many rows.
+// the same providers and sectors on many rows.
 namespace server {
 
 class RunFailure : public std::runtime_error {
@@ -42,10 +42,8 @@ class Lookups {
 
   std::shared_ptr<talbreno::File> associations_;
   std::shared_ptr<talbreno::File> sectors_;
-  std::shared_ptr<talbreno::File> plans_;
   std::map<std::string, std::shared_ptr<talbreno::Record>> association_;
   std::map<std::string, std::shared_ptr<talbreno::Record>> sector_;
-  std::map<std::string, std::shared_ptr<talbreno::Record>> plan_;
 };
 
 }  // namespace server

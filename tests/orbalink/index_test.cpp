@@ -99,6 +99,68 @@ TEST_F(IndexTest, AnUndoneTransactionLeavesItemsAndEntriesAsTheyWere) {
   EXPECT_EQ(SelectKeys(*store_, "SSELECT F WITH CODE = \"B\"", "F"), std::vector<std::string>{});
 }
 
+// A write is its item and its entries together. Inside a program's transaction it has no
+// savepoint of its own, so one that fails after its item was written must keep the
+// transaction from committing the half.
+TEST_F(IndexTest, AWriteFailingHalfWayIsNeverKeptEvenWhenTheErrorIsCaught) {
+  store_->DefineField("F", "CODE", Field{1, Justification::kLeft, true});
+  file_->Write("K1", "A");
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TRIGGER refuse BEFORE INSERT ON entries "
+                         "WHEN CAST(NEW.value AS TEXT) = 'BAD' "
+                         "BEGIN SELECT RAISE(ABORT, 'entry refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::set<Entry> before = Entries(path_);
+  auto writeBadSwallowingTheError = [&] {
+    EXPECT_EQ(ErrorOf([&] { file_->Write("K1", "BAD"); }), talbreno::kErrStorage);
+  };
+
+  writeBadSwallowingTheError();
+  std::string message;
+  EXPECT_EQ(ErrorOf(
+                [&] {
+                  store_->InTransaction([&] {
+                    file_->Write("K2", "Z");
+                    writeBadSwallowingTheError();
+                  });
+                },
+                &message),
+            talbreno::kErrStorage);
+  EXPECT_NE(message.find("failed half-way"), std::string::npos) << message;
+  EXPECT_EQ(file_->Read("K1")->Value(), "A");
+  EXPECT_EQ(ErrorOf([&] { file_->Read("K2"); }), talbreno::kErrNotFound);
+  EXPECT_EQ(Entries(path_), before);
+
+  // Only the innermost transaction is spoiled: the one around it may go on and commit.
+  store_->InTransaction([&] {
+    EXPECT_EQ(ErrorOf([&] { store_->InTransaction(writeBadSwallowingTheError); }),
+              talbreno::kErrStorage);
+    file_->Write("K3", "C");
+  });
+  EXPECT_EQ(file_->Read("K1")->Value(), "A");
+  EXPECT_EQ(Entries(path_), (std::set<Entry>{{1, "A", "K1"}, {1, "C", "K3"}}));
+}
+
+// Which attributes are indexed is remembered inside a transaction; an index declared in a
+// part that is then undone must not go on being kept.
+TEST_F(IndexTest, AnUndoneIndexDeclarationIsForgotten) {
+  store_->InTransaction([&] {
+    EXPECT_THROW(store_->InTransaction([&] {
+      store_->DefineField("F", "OTHER", Field{2, Justification::kLeft, true});
+      file_->Write("K1", "A\xFEx");
+      throw std::runtime_error("undo");
+    }),
+                 std::runtime_error);
+    file_->Write("K2", "B\xFEy");
+  });
+  EXPECT_EQ(Entries(path_), std::set<Entry>{});
+  EXPECT_EQ(file_->Read("K2")->Value(), "B\xFEy");
+}
+
 TEST_F(IndexTest, MalformedDefinitionsAreRefusedAndWriteNothing) {
   std::string message;
   EXPECT_EQ(ErrorOf(
