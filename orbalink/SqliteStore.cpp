@@ -65,6 +65,8 @@ class SqliteStore : public Store {
   explicit SqliteStore(const std::string& path)
       : connection_(std::make_shared<sqlite::Connection>(path)) {
     // WAL lets a reader work beside the writer; FULL makes a returned write survive a crash.
+    // A 32 MiB page cache keeps the pages a billing run changes in memory until its commit,
+    // instead of spilling them half-way and reading them back.
     connection_->Exec(
         "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768;");
     connection_->Exec(kSchema);
