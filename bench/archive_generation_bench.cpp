@@ -2,7 +2,7 @@
 // invoices (1,000,000 by default) of which the last --selected (20,000) are unbilled; the
 // control's selection sentence picks them, then GENEREARCHIVETALBRENO bills them, committed
 // as the control's Execute commits it. Each of --runs runs (5) works on a fresh copy of the
-// database, so the database file can be reused; the best run is reported:
+// database, so the database file can be reused; each time's best is reported:
 //   archive_generation_bench [--invoices N] [--selected M] [--runs R] [--database PATH]
 // The database is built first when PATH does not exist (in a child process, so that the
 // peak memory reported is the run's own).
@@ -187,14 +187,15 @@ int main(int argc, char** argv) {
       const Timing timing = MeasureOnCopy(options);
       std::cout << "run " << run << ": selection " << timing.selection << " s, generation "
                 << timing.generation << " s (" << timing.generation / timing.selection << " x)\n";
-      if (run == 1 || timing.generation / timing.selection < best.generation / best.selection) {
-        best = timing;
-      }
+      // Each time at its best, the machine's noise being what it least adds to either.
+      if (run == 1) best = timing;
+      best.selection = std::min(best.selection, timing.selection);
+      best.generation = std::min(best.generation, timing.generation);
     }
-    std::cout << "invoices selected:   " << best.rows << "\n"
+    std::cout << "invoices billed:     " << best.rows << "\n"
               << "statements written:  " << best.statements << " (" << best.rows << " rows)\n"
-              << "best run, selection: " << best.selection << " s\n"
-              << "best run, generation: " << best.generation << " s ("
+              << "selection, best:    " << best.selection << " s\n"
+              << "generation, best:   " << best.generation << " s ("
               << best.generation / best.selection << " x the selection; goal under 3)\n"
               << "per statement row:   " << best.generation * 1e6 / static_cast<double>(best.rows)
               << " us\n"

@@ -158,6 +158,22 @@ void AddFundTexts(StatementTexts& texts, const DynamicArray& fund) {
   texts.fundTown = fund.Value(orgprisecharge::kVille);
 }
 
+// By name, then file number, period and invoice number: each beneficiary's invoices
+// together, as the sub-totals need them. Pointers are sorted, the lines moved once.
+std::vector<InvoiceLine> InTableOrder(std::vector<InvoiceLine>& lines) {
+  std::vector<InvoiceLine*> order;
+  order.reserve(lines.size());
+  for (InvoiceLine& line : lines) order.push_back(&line);
+  std::sort(order.begin(), order.end(), [](const InvoiceLine* a, const InvoiceLine* b) {
+    return std::tie(a->name, a->civilAide, a->period, a->key) <
+           std::tie(b->name, b->civilAide, b->period, b->key);
+  });
+  std::vector<InvoiceLine> sorted;
+  sorted.reserve(lines.size());
+  for (InvoiceLine* line : order) sorted.push_back(std::move(*line));
+  return sorted;
+}
+
 class Generation {
  public:
   Generation(orbalink::Store& store, Run run)
@@ -228,11 +244,8 @@ class Generation {
       const bool francs = currency_.Francs(invoice.item.Value(facturorg::kPeriode));
       lines.push_back(lookups_.Line(invoice.key, invoice.item, francs, head.francs));
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const InvoiceLine& a, const InvoiceLine& b) {
-      return std::tie(a.name, a.civilAide, a.period, a.key) <
-             std::tie(b.name, b.civilAide, b.period, b.key);
-    });
-    archive_->Write(head.key, RecordText(ComposeArchive(head, texts, LayOutTable(lines))));
+    archive_->Write(head.key,
+                    RecordText(ComposeArchive(head, texts, LayOutTable(InTableOrder(lines)))));
     for (KeptInvoice& invoice : invoices) invoice.statement = head.key;
     return head.key;
   }

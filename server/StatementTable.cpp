@@ -116,8 +116,14 @@ void Widen(std::vector<std::size_t>& widths, const Cells& cells) {
 
 void Pad(Cells& cells, const std::vector<std::size_t>& widths) {
   for (std::size_t c = 0; c < kColumns; ++c) {
-    const std::string blanks = text::Space(static_cast<long long>(widths[c] - text::Len(cells[c])));
-    cells[c] = kTable[c].align == Align::kLeft ? cells[c] + blanks : blanks + cells[c];
+    const std::size_t length = text::Len(cells[c]);
+    if (length >= widths[c]) continue;
+    const std::size_t blanks = widths[c] - length;
+    if (kTable[c].align == Align::kLeft) {
+      cells[c].append(blanks, ' ');
+    } else {
+      cells[c].insert(0, blanks, ' ');
+    }
   }
 }
 
