@@ -104,16 +104,10 @@ void PageSurface::SelectFont(cairo_t* context) {
   CheckCairo(cairo_status(context), "select the font \"" + fontName_ + "\"");
   ascent_ = extents.ascent;
   lineHeight_ = extents.ascent + extents.descent;
-  cairo_glyph_t* space = nullptr;
-  int count = 0;
-  cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(context), 0, 0, " ", 1, &space, &count,
-                                   nullptr, nullptr, nullptr);
-  cairo_text_extents_t spaceExtents{};
-  if (count == 1)
-    cairo_scaled_font_glyph_extents(cairo_get_scaled_font(context), space, 1, &spaceExtents);
-  spaceGlyph_ = count == 1 ? space[0].index : ~0ul;
-  spaceAdvance_ = spaceExtents.x_advance;
-  cairo_glyph_free(space);
+  auto& glyphs = glyphMaps_[{cairo_get_font_face(context), fontSize_ * kTwipsPerPoint}];
+  if (!glyphs) glyphs = std::make_unique<GlyphMap>(cairo_get_scaled_font(context), fontName_);
+  glyphs_ = glyphs.get();
+  spaceAdvance_ = glyphs_->Of(U' ').advance;
   fontChanged_ = false;
 }
 
@@ -128,9 +122,9 @@ void PageSurface::Line(float x1, float y1, float x2, float y2) {
 }
 
 void PageSurface::Print(const std::string& text, LineEnd end) {
-  if (!IsUtf8(text)) DecodeUtf8(text);  // fails naming the bad byte
+  const std::u32string codes = DecodeUtf8(text);  // fails naming the bad byte
   cairo_t* context = Page();
-  if (!text.empty()) x_ = static_cast<float>(ShowText(context, text));
+  if (!codes.empty()) x_ = static_cast<float>(ShowText(context, codes));
   if (end == LineEnd::End) {
     x_ = 0;
     y_ += static_cast<float>(lineHeight_);
@@ -140,31 +134,26 @@ void PageSurface::Print(const std::string& text, LineEnd end) {
 // Blanks at either end of a text draw nothing, so their glyphs are left out of the page (the
 // layout indents with long runs of blanks); each text then starts exactly at its cursor.
 // Text made of blanks only just moves the cursor.
-double PageSurface::ShowText(cairo_t* context, const std::string& text) {
-  if (text.find_first_not_of(' ') == std::string::npos) {
-    return x_ + spaceAdvance_ * static_cast<double>(text.size());
+double PageSurface::ShowText(cairo_t* context, const std::u32string& codes) {
+  std::size_t first = codes.find_first_not_of(U' ');
+  if (first == std::u32string::npos) {
+    return x_ + spaceAdvance_ * static_cast<double>(codes.size());
   }
-  cairo_scaled_font_t* font = cairo_get_scaled_font(context);
-  cairo_glyph_t* glyphs = nullptr;
-  int count = 0;
-  CheckCairo(cairo_scaled_font_text_to_glyphs(font, x_, y_ + ascent_, text.c_str(),
-                                              static_cast<int>(text.size()), &glyphs, &count,
-                                              nullptr, nullptr, nullptr),
-             "set text in the font \"" + fontName_ + "\"");
-  cairo_text_extents_t last;
-  cairo_scaled_font_glyph_extents(font, &glyphs[count - 1], 1, &last);
-  const double end = glyphs[count - 1].x + last.x_advance;
+  const std::size_t stop = codes.find_last_not_of(U' ') + 1;
   cairo_font_face_t* face = cairo_get_font_face(context);
   const double size = fontSize_ * kTwipsPerPoint;
   if (text_.empty() || text_.back().face != face || text_.back().size != size) {
     text_.push_back({face, size, {}});
   }
-  int first = 0, stop = count;
-  while (first < stop && glyphs[first].index == spaceGlyph_) ++first;
-  while (stop > first && glyphs[stop - 1].index == spaceGlyph_) --stop;
-  text_.back().glyphs.insert(text_.back().glyphs.end(), glyphs + first, glyphs + stop);
-  cairo_glyph_free(glyphs);
-  return end;
+  std::vector<cairo_glyph_t>& run = text_.back().glyphs;
+  const double baseline = y_ + ascent_;
+  double x = x_;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const GlyphMap::Glyph& glyph = glyphs_->Of(codes[i]);
+    if (i >= first && i < stop) run.push_back({glyph.index, x, baseline});
+    x += glyph.advance;
+  }
+  return x;
 }
 
 void PageSurface::FinishPage() {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout/PrintSurface.h"
 #include "platform/FontBook.h"
+#include "platform/GlyphMap.h"
 #include "platform/PageDevice.h"
 
 namespace talbreno::platform {
@@ -51,7 +54,7 @@ class PageSurface : public PrintSurface {
   cairo_t* Page();
   void SelectFont(cairo_t* context);
   // Sets text at the cursor; returns the X where it ends.
-  double ShowText(cairo_t* context, const std::string& text);
+  double ShowText(cairo_t* context, const std::u32string& codes);
   // Draws what the page has gathered and ends it.
   void FinishPage();
 
@@ -73,13 +76,15 @@ class PageSurface : public PrintSurface {
   std::string deviceName_;
   std::unique_ptr<PageDevice> device_;
   FontBook fonts_;
+  // One per face and size used, kept for the surface's life like the faces themselves.
+  std::map<std::pair<cairo_font_face_t*, double>, std::unique_ptr<GlyphMap>> glyphMaps_;
+  GlyphMap* glyphs_ = nullptr;  // the selected font's
   std::int16_t orientation_ = 1;
   std::string fontName_ = "Courier New";
   float fontSize_ = 10;
   bool bold_ = false;
   bool fontChanged_ = true;
   double ascent_ = 0, lineHeight_ = 0;  // of the selected font, in twips
-  unsigned long spaceGlyph_ = 0;        // the blank of the selected font
   double spaceAdvance_ = 0;
   float x_ = 0, y_ = 0;
   std::int16_t drawWidth_ = 1;

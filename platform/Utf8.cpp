@@ -32,6 +32,10 @@ std::u32string DecodeUtf8(const std::string& text) {
   std::u32string codes;
   codes.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {  // most of a statement's text
+      codes.push_back(static_cast<unsigned char>(text[i++]));
+      continue;
+    }
     const std::size_t at = i;
     const auto code = Next(text, i);
     if (!code) {
@@ -57,13 +61,6 @@ std::string EncodeUtf8(const std::u32string& codes) {
       text += static_cast<char>(0x80 | ((code >> (6 * k)) & 0x3F));
   }
   return text;
-}
-
-bool IsUtf8(const std::string& text) {
-  for (std::size_t i = 0; i < text.size();) {
-    if (!Next(text, i)) return false;
-  }
-  return true;
 }
 
 }  // namespace talbreno::platform

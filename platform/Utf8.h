@@ -12,7 +12,4 @@ std::u32string DecodeUtf8(const std::string& text);
 // The UTF-8 form of codes.
 std::string EncodeUtf8(const std::u32string& codes);
 
-// True when text is well-formed UTF-8.
-bool IsUtf8(const std::string& text);
-
 }  // namespace talbreno::platform
