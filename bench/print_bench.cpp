@@ -1,7 +1,8 @@
 // Prints statement pages to PDF and to dot-matrix text, and compares with two references run
 // in the same process: ReportLab drawing the same pages with the same font (the peer), and
-// the same text written as a plain file (the floor). Then prints many pages in a child
-// process to show that memory stays flat.
+// the same text written as a plain file (the floor). It also times cairo by itself on the
+// same text, as the least any cairo PDF of these pages costs. Then prints many pages in a
+// child process to show that memory stays flat.
 //   print_bench [pages=1000] [memory-pages=10000]
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <string>
 
+#include "bench/print_bench_cairo.h"
 #include "bench/print_bench_page.h"
 #include "platform/PageSurface.h"
 #include "platform/TextSurface.h"
@@ -105,6 +107,8 @@ int main(int argc, char** argv) {
   const double pdf = Seconds([&] { PrintPdf(folder / "run.pdf", pages); });
   const double text = Seconds([&] { PrintText(folder / "run.txt", pages); });
   const double floor = Seconds([&] { WritePlain(folder / "plain.txt", pages); });
+  const double cairoAlone =
+      Seconds([&] { bench::PrintWithCairoAlone(folder / "cairo-alone.pdf", pages); });
   const double peer = ReportLabSeconds(folder / "reportlab.pdf", pages);
 
   std::printf("pages                 %d\n", pages);
@@ -120,6 +124,10 @@ int main(int argc, char** argv) {
     std::printf("ReportLab (peer)      could not run (is python3-reportlab installed?)\n");
   }
   std::printf("PDF vs floor          %8.2f times the floor (goal <= 15)\n", pdf / floor);
+  std::printf(
+      "cairo alone           %8.3f s, %.2f times the floor: the same page's text drawn\n"
+      "                      straight with cairo, the least a cairo PDF of it costs\n",
+      cairoAlone, cairoAlone / floor);
   std::printf("text vs floor         %8.2f times the floor\n", text / floor);
 
   const double pdfPeak = PeakMiB(PrintPdf, folder / "memory.pdf", memoryPages);

@@ -122,9 +122,9 @@ void PageSurface::Line(float x1, float y1, float x2, float y2) {
 }
 
 void PageSurface::Print(const std::string& text, LineEnd end) {
-  const std::u32string codes = DecodeUtf8(text);  // fails naming the bad byte
+  DecodeUtf8(text, codes_);  // fails naming the bad byte
   cairo_t* context = Page();
-  if (!codes.empty()) x_ = static_cast<float>(ShowText(context, codes));
+  if (!codes_.empty()) x_ = static_cast<float>(ShowText(context, codes_));
   if (end == LineEnd::End) {
     x_ = 0;
     y_ += static_cast<float>(lineHeight_);
@@ -142,10 +142,15 @@ double PageSurface::ShowText(cairo_t* context, const std::u32string& codes) {
   const std::size_t stop = codes.find_last_not_of(U' ') + 1;
   cairo_font_face_t* face = cairo_get_font_face(context);
   const double size = fontSize_ * kTwipsPerPoint;
-  if (text_.empty() || text_.back().face != face || text_.back().size != size) {
-    text_.push_back({face, size, {}});
+  if (runs_ == 0 || text_[runs_ - 1].face != face || text_[runs_ - 1].size != size) {
+    // The runs of earlier pages are reused, their glyph arrays already grown to a page's.
+    if (runs_ == text_.size()) text_.emplace_back();
+    text_[runs_].face = face;
+    text_[runs_].size = size;
+    text_[runs_].glyphs.clear();
+    ++runs_;
   }
-  std::vector<cairo_glyph_t>& run = text_.back().glyphs;
+  std::vector<cairo_glyph_t>& run = text_[runs_ - 1].glyphs;
   const double baseline = y_ + ascent_;
   double x = x_;
   for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -166,13 +171,14 @@ void PageSurface::FinishPage() {
     }
     cairo_stroke(context);
   }
-  for (const TextRun& run : text_) {
+  for (std::size_t r = 0; r < runs_; ++r) {
+    const TextRun& run = text_[r];
     cairo_set_font_face(context, run.face);
     cairo_set_font_size(context, run.size);
     cairo_show_glyphs(context, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
   }
   rules_.clear();
-  text_.clear();
+  runs_ = 0;
   onPage_ = false;
   CheckCairo(cairo_status(context), "draw a page on " + deviceName_);
   device_->EndPage();

@@ -62,8 +62,8 @@ class PageSurface : public PrintSurface {
   // run per font and one path per line width make a page a few drawing operations instead
   // of hundreds (black on white, so the order of drawing does not show).
   struct TextRun {
-    cairo_font_face_t* face;
-    double size;
+    cairo_font_face_t* face = nullptr;
+    double size = 0;
     std::vector<cairo_glyph_t> glyphs;
   };
   struct Rules {
@@ -71,6 +71,8 @@ class PageSurface : public PrintSurface {
     std::vector<double> ends;  // x1, y1, x2, y2, ...
   };
   std::vector<TextRun> text_;
+  std::size_t runs_ = 0;  // the runs of text_ in use on the current page
+  std::u32string codes_;  // the text being printed, decoded
   std::vector<Rules> rules_;
 
   std::string deviceName_;

@@ -30,6 +30,12 @@ std::optional<char32_t> Next(const std::string& text, std::size_t& i) {
 
 std::u32string DecodeUtf8(const std::string& text) {
   std::u32string codes;
+  DecodeUtf8(text, codes);
+  return codes;
+}
+
+void DecodeUtf8(const std::string& text, std::u32string& codes) {
+  codes.clear();
   codes.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     if (static_cast<unsigned char>(text[i]) < 0x80) {  // most of a statement's text
@@ -43,7 +49,6 @@ std::u32string DecodeUtf8(const std::string& text) {
     }
     codes.push_back(*code);
   }
-  return codes;
 }
 
 std::string EncodeUtf8(const std::u32string& codes) {
