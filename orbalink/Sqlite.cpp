@@ -115,6 +115,10 @@ Statement& Connection::Prepared(std::string_view sql) {
   return *found->second;
 }
 
+int Connection::Changes() const {
+  return sqlite3_changes(db_);
+}
+
 bool Connection::InTransaction() const {
   return sqlite3_get_autocommit(db_) == 0;
 }

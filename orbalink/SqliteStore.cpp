@@ -66,9 +66,12 @@ class SqliteStore : public Store {
       : connection_(std::make_shared<sqlite::Connection>(path)) {
     // WAL lets a reader work beside the writer; FULL makes a returned write survive a crash.
     // A 32 MiB page cache keeps the pages a billing run changes in memory until its commit,
-    // instead of spilling them half-way and reading them back.
+    // instead of spilling them half-way and reading them back. The log is copied back into
+    // the database once it passes 64 MiB (and when the store closes) rather than SQLite's
+    // 4 MiB: at 4 MiB a billing run's commit paid for that copy, five times the commit itself.
     connection_->Exec(
-        "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768;");
+        "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768; "
+        "PRAGMA wal_autocheckpoint = 16384;");
     connection_->Exec(kSchema);
   }
 

@@ -107,12 +107,13 @@ TEST_F(IndexTest, AWriteFailingHalfWayIsNeverKeptEvenWhenTheErrorIsCaught) {
   file_->Write("K1", "A");
   sqlite3* db = nullptr;
   sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "CREATE TRIGGER refuse BEFORE INSERT ON entries "
-                         "WHEN CAST(NEW.value AS TEXT) = 'BAD' "
-                         "BEGIN SELECT RAISE(ABORT, 'entry refused'); END",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  for (const char* change : {"INSERT", "UPDATE"}) {
+    const std::string trigger = std::string("CREATE TRIGGER refuse") + change + " BEFORE " +
+                                change +
+                                " ON entries WHEN CAST(NEW.value AS TEXT) = 'BAD' "
+                                "BEGIN SELECT RAISE(ABORT, 'entry refused'); END";
+    ASSERT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  }
   sqlite3_close(db);
   const std::set<Entry> before = Entries(path_);
   auto writeBadSwallowingTheError = [&] {
