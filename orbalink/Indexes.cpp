@@ -49,27 +49,9 @@ void Indexes::Replace(std::int64_t file, const std::string& key,
     if (before && after && AttributeText(*before, attribute) == AttributeText(*after, attribute)) {
       continue;
     }
-    if (before && after && MoveEntry(file, attribute, key, *before, *after)) continue;
     if (before) Enter(kDeleteEntry, file, attribute, key, *before);
     if (after) Enter(kInsertEntry, file, attribute, key, *after);
   }
-}
-
-// The usual change, one value for another (an invoice's statement key replacing ""), done in
-// one statement rather than a delete and an insert. False when it is not that change.
-bool Indexes::MoveEntry(std::int64_t file, long attribute, const std::string& key,
-                        const std::string& before, const std::string& after) {
-  const auto from = AttributeValues(key, before, attribute);
-  const auto to = AttributeValues(key, after, attribute);
-  if (from.size() != 1 || to.size() != 1) return false;
-  auto& move = connection_.Prepared(
-      "UPDATE OR REPLACE entries SET value = ?5 "
-      "WHERE file = ?1 AND attribute = ?2 AND value = ?3 AND key = ?4");
-  move.Bind(1, file).Bind(2, std::int64_t{attribute}).BindBlob(3, from[0]).Bind(4, key);
-  move.BindBlob(5, to[0]).Run();
-  if (connection_.Changes() == 1) return true;
-  Enter(kInsertEntry, file, attribute, key, after);  // there was no entry to move
-  return true;
 }
 
 void Indexes::Build(std::int64_t file, long attribute) {

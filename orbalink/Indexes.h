@@ -27,8 +27,6 @@ class Indexes {
  private:
   void Build(std::int64_t file, long attribute);
   void Drop(std::int64_t file, long attribute);
-  bool MoveEntry(std::int64_t file, long attribute, const std::string& key,
-                 const std::string& before, const std::string& after);
   void Enter(const char* sql, std::int64_t file, long attribute, const std::string& key,
              const std::string& body);
 

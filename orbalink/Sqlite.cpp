@@ -115,10 +115,6 @@ Statement& Connection::Prepared(std::string_view sql) {
   return *found->second;
 }
 
-int Connection::Changes() const {
-  return sqlite3_changes(db_);
-}
-
 bool Connection::InTransaction() const {
   return sqlite3_get_autocommit(db_) == 0;
 }

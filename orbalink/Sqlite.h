@@ -54,8 +54,6 @@ class Connection {
   const std::string& Path() const { return path_; }
   // True while a transaction is open on the connection.
   bool InTransaction() const;
-  // Rows changed by the last statement that changed any.
-  int Changes() const;
 
   // How many Transactions are open, the outermost counted. A change made at depth 0 must
   // open its own.
