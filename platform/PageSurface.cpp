@@ -135,7 +135,7 @@ void PageSurface::Print(const std::string& text, LineEnd end) {
 // layout indents with long runs of blanks); each text then starts exactly at its cursor.
 // Text made of blanks only just moves the cursor.
 double PageSurface::ShowText(cairo_t* context, const std::u32string& codes) {
-  std::size_t first = codes.find_first_not_of(U' ');
+  const std::size_t first = codes.find_first_not_of(U' ');
   if (first == std::u32string::npos) {
     return x_ + spaceAdvance_ * static_cast<double>(codes.size());
   }
