@@ -34,12 +34,16 @@ int Run(const Handler& handler, Console& console) {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
       {"print", "Print the statements of a period's unbilled invoices (a normal run)",
-       "The unbilled invoices of up to four funds, up to the period, are archived by the\n"
-       "server as one statement per fund and activity, then printed.",
+       "The unbilled invoices of up to four funds, up to the period, every activity, are\n"
+       "archived by the server as statements (one per fund and activity, several in a row when\n"
+       "one would pass 30,000 rows), then printed. A run that fails after archiving names the\n"
+       "statements it billed and the reprint command that prints them.",
        DefinePrint},
       {"reprint", "Print again the statements archived for a period",
        "From your last work list when a run kept one; otherwise the statements of each fund\n"
-       "archived for the entity, activity and period given.",
+       "archived for the entity and period given: of the activity given, or of every activity\n"
+       "in the order of their first printing. Only statements of that entity, those funds and\n"
+       "that period are ever printed.",
        DefineReprint},
       {"printers", "List the printers: index, name, kind, the default marked",
        "The print spooler's queues, then the \"PDF\" printer and the \"MATRIC\" dot-matrix\n"

@@ -13,12 +13,17 @@ namespace {
 
 // The options print and reprint share; returns the request they fill.
 std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::string> printer,
-                                       std::shared_ptr<std::string> output) {
+                                       std::shared_ptr<std::string> output, bool reprint) {
   auto request = std::make_shared<RunRequest>();
   command.add_option("--db", request->database, "Database file (it must exist)")->required();
   command.add_option("--period", request->period, "Period of the run, YYYYMM")->required();
   command.add_option("--entity", request->entity, "Entity code")->required();
-  command.add_option("--activity", request->activity, "Activity code")->required();
+  command.add_option("--activity", request->activity,
+                     reprint ? "Activity code: only that activity's statements; without it, "
+                               "every activity's, in the order of their first printing"
+                             : "Not needed, and it limits nothing: a first printing bills and "
+                               "prints every activity of the funds (accepted so that scripts "
+                               "that give it still run)");
   command
       .add_option("--fund", request->funds, "Paying fund code; give --fund once per fund, up to 4")
       ->required()
@@ -29,13 +34,19 @@ std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::s
   command.add_option("--output", *output,
                      "File written by the \"PDF\" and \"MATRIC\" printers (default talbreno.pdf, "
                      "talbreno.txt)");
+  command
+      .add_option_function<int>(
+          "--wait", [request](int seconds) { request->wait = std::chrono::seconds(seconds); },
+          "Seconds to wait for another run of the same login on this database to end "
+          "(default 60); then the run fails")
+      ->check(CLI::NonNegativeNumber);
   return request;
 }
 
 Handler DefineRun(CLI::App& command, Console& console, bool reprint) {
   auto printer = std::make_shared<std::string>();
   auto output = std::make_shared<std::string>();
-  auto request = DeclareRun(command, printer, output);
+  auto request = DeclareRun(command, printer, output, reprint);
   CLI::App* app = &command;
   return [app, request, printer, output, reprint, &console] {
     request->reprint = reprint;

@@ -14,6 +14,9 @@ struct RunLog {
   std::optional<std::string> failure;  // the first database or printer failure
   int statements = 0;
   int pages = 0;
+  // The statements the archive generation wrote, in printing order: the invoices on them are
+  // billed whether or not they reach paper, so a failed run names them for the reprint.
+  std::vector<std::string> archived;
 
   void Fail(const std::string& what) {
     if (!failure) failure = what;

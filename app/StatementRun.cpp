@@ -8,15 +8,29 @@
 #include "app/ProgressControl.h"
 #include "app/ServerSide.h"
 #include "app/WatchedDatabase.h"
+#include "control/Text.h"
 #include "control/Variables.h"
 #include "orbalink/Orbalink.h"
 #include "platform/PrinterCollection.h"
+#include "platform/RunLock.h"
+#include "platform/SystemUserName.h"
 
 namespace talbreno::app {
 namespace {
 
 std::string Counted(int count, const std::string& thing) {
   return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+// A word of a shell command, quoted when it needs to be.
+std::string Quoted(const std::string& word) {
+  if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                              "0123456789_-./=:,+@%") == std::string::npos) {
+    return word;
+  }
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
 platform::PrinterSettings Settings(const RunRequest& request) {
@@ -44,9 +58,48 @@ std::string Where(const platform::PrinterCollection& printers,
   return "printer " + names[current];
 }
 
+// The run's skipped failures join what the host's own collaborators saw.
+void NoteSkippedFailures(RunLog& log) {
+  for (const SkippedFailure& failure : Variables::SkippedFailures) log.Fail(failure.message);
+  const std::size_t more = Variables::SkippedFailureCount - Variables::SkippedFailures.size();
+  if (log.failure && Variables::SkippedFailureCount > 1) {
+    *log.failure += " (and " +
+                    Counted(static_cast<int>(Variables::SkippedFailureCount - 1), "other failure") +
+                    (more > 0 ? ", " + std::to_string(more) + " not shown" : "") + ")";
+  }
+}
+
+// The command that prints a run's statements again: every activity of its funds and period.
+std::string ReprintCommand(const RunRequest& request) {
+  std::string command = "talbreno reprint --db " + Quoted(request.database.string()) +
+                        " --period " + request.period + " --entity " + request.entity;
+  for (const std::string& fund : request.funds) command += " --fund " + fund;
+  if (request.printer) command += " --printer " + Quoted(*request.printer);
+  if (request.onPdfFilePrinter) command += " --printer PDF";
+  if (request.output) command += " --output " + Quoted(request.output->string());
+  return command;
+}
+
+// A failed run that had archived statements has billed their invoices: say which, and how
+// to have them on paper.
+void TellRecovery(const RunLog& log, const RunRequest& request, Console& console) {
+  if (log.archived.empty()) return;
+  constexpr std::size_t kShown = 12;
+  console.err << "talbreno: the run archived "
+              << Counted(static_cast<int>(log.archived.size()), "statement")
+              << " and billed their invoices, but they were not all printed:";
+  for (std::size_t k = 0; k < log.archived.size() && k < kShown; ++k) {
+    console.err << " " << log.archived[k];
+  }
+  if (log.archived.size() > kShown) console.err << " ...";
+  console.err << "\ntalbreno: once the cause is mended, print them again with:\n  "
+              << ReprintCommand(request) << "\n";
+}
+
 ExitCode Report(const RunLog& log, const RunRequest& request, const std::string& where,
                 Console& console) {
   if (log.failure) {
+    TellRecovery(log, request, console);
     console.err << "talbreno: " << *log.failure << "\n";
     return ExitCode::kFailure;
   }
@@ -57,8 +110,9 @@ ExitCode Report(const RunLog& log, const RunRequest& request, const std::string&
   if (log.statements == 0) {
     console.err << "talbreno: nothing printed: no "
                 << (request.reprint ? "archived statement" : "statement") << " of entity "
-                << request.entity << ", activity " << request.activity << " for these funds in "
-                << request.period << "\n";
+                << request.entity
+                << (request.activity.empty() ? std::string() : ", activity " + request.activity)
+                << " for these funds in " << request.period << "\n";
     return ExitCode::kNothingPrinted;
   }
   console.out << "Printed " << Counted(log.statements, "statement") << " ("
@@ -71,7 +125,7 @@ ExitCode Report(const RunLog& log, const RunRequest& request, const std::string&
 void CheckRequest(const RunRequest& request) {
   CheckPeriod(request.period);
   CheckCode("entity", request.entity);
-  CheckCode("activity", request.activity);
+  if (!request.activity.empty()) CheckCode("activity", request.activity);
   CheckFunds(request.funds);
   CheckExistingDatabase(request.database);
   if (request.output) CheckOutputFile(*request.output, request.database);
@@ -92,6 +146,13 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   // The collection ends with its two file printers: "PDF", then "MATRIC".
   if (request.onPdfFilePrinter) chosen = static_cast<std::int16_t>(printers.Names().size() - 2);
 
+  // Two runs of one login share its work items: the second waits for the first to end.
+  const std::string user = text::UCase(platform::SystemUserName());
+  const auto lock = platform::RunLock::Acquire(request.database, user, request.wait, [&] {
+    console.err << "talbreno: another run of " << user << " on " << request.database.string()
+                << " is in progress; waiting up to " << request.wait.count()
+                << " s for it to end\n";
+  });
   const std::shared_ptr<orbalink::Store> store = orbalink::Open(request.database.string());
   PrepareStore(*store);
 
@@ -115,6 +176,7 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
                              failure.what());
   }
   control.EndProgress();
+  NoteSkippedFailures(log);
   Variables::Reset();
   return Report(log, request, Where(printers, settings), console);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,13 +20,15 @@ struct RunRequest {
   std::filesystem::path database;
   std::string period;  // "yyyymm"
   std::string entity;
-  std::string activity;
+  std::string activity;  // empty: every activity (a first printing bills every one anyway)
   std::vector<std::string> funds;  // one to four
   bool reprint = false;
   std::optional<std::string> printer;  // a name or an index; none: ask, or choose none
   // On the collection's own "PDF" file printer, even when a spooler queue is named "PDF" too.
   bool onPdfFilePrinter = false;
   std::optional<std::filesystem::path> output;  // the file of the "PDF" and "MATRIC" printers
+  // How long to wait for another run of the same login on the same database to end.
+  std::chrono::seconds wait{60};
 };
 
 // Fails with a BadInput on the first thing the run cannot take; nothing is opened.

@@ -18,11 +18,32 @@ std::shared_ptr<DynamicArray> WatchedDatabase::Select(const std::string& query,
 std::shared_ptr<DynamicArray> WatchedDatabase::Execute(const std::string& request,
                                                        const std::string& option,
                                                        std::int32_t& status) {
+  std::shared_ptr<DynamicArray> answer;
   try {
-    return DatabaseWrapper::Execute(request, option, status);
+    answer = DatabaseWrapper::Execute(request, option, status);
   } catch (const std::exception& failure) {
     log_.Fail(failure.what());
     throw;
+  }
+  NoteArchived(DynamicArray(request));
+  return answer;
+}
+
+// After an archive generation ("P", then its command line whose second word is the user),
+// the statements it wrote are the user's work list. Read now, before the run prints (and
+// perhaps deletes the list), so that a failure later on can still name them.
+void WatchedDatabase::NoteArchived(const DynamicArray& request) {
+  if (request.Value(1) != "P") return;
+  const std::string line = request.Value(2);
+  const std::size_t userStart = line.find(' ');
+  if (userStart == std::string::npos) return;
+  const std::string user =
+      line.substr(userStart + 1, line.find(' ', userStart + 1) - userStart - 1);
+  try {
+    const auto list = OpenFile("TEMPO")->Read("ARCHIVEBORDCAISSE" + user);
+    for (long key = 1; key <= list->DCount(1); ++key) log_.archived.push_back(list->Value(1, key));
+  } catch (const std::exception& failure) {
+    log_.Fail(std::string("cannot read the statements the run archived: ") + failure.what());
   }
 }
 

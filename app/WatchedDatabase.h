@@ -22,6 +22,8 @@ class WatchedDatabase : public DatabaseWrapper {
                                         std::int32_t& status) override;
 
  private:
+  void NoteArchived(const DynamicArray& request);
+
   RunLog& log_;
 };
 

@@ -11,6 +11,8 @@
 
 namespace talbreno {
 
+struct StatementKeyFilter;
+
 // The statement-printing control. The host hands it its database objects, sets the public
 // members and calls Impression; the other methods are the steps of a run, public because the
 // host may call them too. Their bodies live with their subsystem: the selection and the
@@ -64,6 +66,8 @@ class Ctr_Talbreno {
   Utility& TheUtility();
   // Orientation, then the five layout routines over R_ArchiveBordCaisse.
   void PrintStatement();
+  // Which archived statements a reprint for these funds may print.
+  StatementKeyFilter RunStatements(const DynamicArray& funds) const;
   // Whether a ChoosePrinter reply names a printer of the collection.
   bool NamesPrinter(const std::string& reply, std::int16_t& index) const;
 

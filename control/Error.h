@@ -19,6 +19,14 @@ class Error : public std::runtime_error {
   std::uint32_t number_;
 };
 
+// A failure that a routine skipped to go on with its next step. The control reports nothing
+// to its host, but a run that skipped a step did not do all it was asked: the host reads
+// these after the run and tells its user.
+struct SkippedFailure {
+  std::uint32_t number = 0;
+  std::string message;
+};
+
 // Runtime error numbers raised by the control's own code.
 inline constexpr std::uint32_t kErrInvalidArgument = 5;
 inline constexpr std::uint32_t kErrOverflow = 6;

@@ -9,6 +9,8 @@ namespace talbreno {
 // Only the opening of the files may fail back to the host; from the printer choice on, a
 // failing step is skipped and the release at the end always happens.
 void Ctr_Talbreno::Impression(DynamicArray& W_Requete) {
+  // What this run skips is the host's to read afterwards; an earlier run's failures are not.
+  Variables::ClearSkippedFailures();
   Procedure::OpenDatabaseFiles();
 
   ResumeNext([&] { Variables::W_Cm = 567; });
@@ -36,7 +38,7 @@ void Ctr_Talbreno::Impression(DynamicArray& W_Requete) {
 // A reply that is not a whole number, or names no printer of the collection, is taken as no
 // choice: printing on a printer the user did not choose would send the statements elsewhere.
 bool Ctr_Talbreno::NamesPrinter(const std::string& reply, std::int16_t& index) const {
-  if (ResumeNext([&] { index = text::ToInt16(reply); }) != 0) return false;
+  if (TryStep([&] { index = text::ToInt16(reply); }) != 0) return false;
   if (index == -1) return false;
   std::size_t count = 0;
   if (ResumeNext([&] { count = platform_.Printers().size(); }) != 0) return false;

@@ -20,6 +20,12 @@ void Reset() {
   W_Colonnes.reset();
   W_HautTableau = 0;
   W_SommeLettre.clear();
+  ClearSkippedFailures();
+}
+
+void ClearSkippedFailures() {
+  SkippedFailures.clear();
+  SkippedFailureCount = 0;
 }
 
 }  // namespace talbreno::Variables

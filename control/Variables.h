@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "control/Error.h"
 #include "control/Int16.h"
 #include "control/ObjectRef.h"
 #include "data/Database.h"
@@ -38,6 +40,13 @@ inline Int16 W_Cm;
 inline ObjectRef<DynamicArray> W_Colonnes{"W_Colonnes"};
 inline float W_HautTableau = 0;
 inline std::string W_SommeLettre;
+
+// The failures skipped since the run began (Impression clears them); the first few are kept
+// whole, the rest only counted, so a run that fails on every statement stays small.
+inline std::vector<SkippedFailure> SkippedFailures;
+inline std::size_t SkippedFailureCount = 0;
+inline constexpr std::size_t kSkippedFailuresKept = 20;
+void ClearSkippedFailures();
 
 // Back to the state of a process that has just started; for tests and for hosts that
 // start a fresh session.

@@ -3,6 +3,7 @@
 #include "control/ResumeNext.h"
 #include "control/Text.h"
 #include "control/Variables.h"
+#include "data/DbError.h"
 #include "layout/Layout.h"
 
 namespace talbreno {
@@ -41,10 +42,12 @@ void Ctr_Talbreno::Traitement_OrgPriseChg(DynamicArray& W_Requete) {
   });
   // The fund record is read with the first fund's code; its attribute 39 "M" asks for the
   // period sort twice.
-  ResumeNext([&] { R_OrgPriseCharge = F_OrgPriseCharge->Read(W_Requete.Value(1)); });
+  // A fund without its record is an answer (no "M"), not a failure of the run.
+  ResumeNextExpecting(kErrNotFound,
+                      [&] { R_OrgPriseCharge = F_OrgPriseCharge->Read(W_Requete.Value(1)); });
   if (!W_Reprise) {
     bool byPeriodTwice = false;
-    ResumeNext([&] { byPeriodTwice = R_OrgPriseCharge->Value(39) == "M"; });
+    TryStep([&] { byPeriodTwice = R_OrgPriseCharge->Value(39) == "M"; });
     query->SetValue(1, SelectionSentence(W_Requete, W_Periode, byPeriodTwice));
     query->SetValue(2, "FACTURORG");
     query->SetValue(3, "0 1");

@@ -3,6 +3,7 @@
 #include "control/Variables.h"
 #include "layout/Columns.h"
 #include "layout/Layout.h"
+#include "layout/Sections.h"
 
 namespace talbreno {
 namespace {
@@ -10,19 +11,6 @@ namespace {
 // The table always has this many columns: the archive generation lays every statement out
 // with the same fifteen.
 constexpr long kTableColumns = 15;
-
-// Moves row forward to the first "#4" or "#5" marker from where it stands, stopping at the
-// record's last attribute when there is none.
-void SkipToTotalsSection(const DynamicArray& record, Int16& row) {
-  while (row < record.DCount() && record.Value(row) != "#4" && record.Value(row) != "#5") {
-    row += 1;
-  }
-}
-
-// Moves row forward to the "#5" marker, or to the first empty row (the end of the record).
-void SkipToClosingSection(const DynamicArray& record, Int16& row) {
-  while (record.Value(row) != "#5" && !record.Value(row).empty()) row += 1;
-}
 
 // Puts the row cursor back however the routine ends: the look-ahead only peeks, and a failure
 // half-way through must not leave the statement closing on the wrong row.
@@ -63,8 +51,9 @@ void Ctr_Talbreno::Fin_Tableau_Bordereau() {
       const float x = layout::ColumnX(layout::Columns(), i);
       printer.Line(x, top, x, bottom);
     }
-    SkipToTotalsSection(record, W_Rang);
-    SkipToClosingSection(record, W_Rang);
+    // Forward to the first "#4" or "#5", then on to "#5" or the end of the record.
+    W_Rang = layout::NextTotalsMarker(record, W_Rang);
+    W_Rang = layout::NextClosingMarker(record, W_Rang);
     if (record.Value(W_Rang) == "#5" && record.Value(W_Rang + 1) == "%") W_TotalFin = true;
     // The last row before "#5" spans the table: each value plus its separator.
     width += static_cast<int>(text::Len(record.Value(W_Rang - 1, i))) + 1;

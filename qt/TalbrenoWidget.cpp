@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "control/Variables.h"
+
 namespace talbreno::qt {
 namespace {
 
@@ -108,7 +110,15 @@ void TalbrenoWidget::TheDatabase(std::shared_ptr<Database> database) {
 }
 
 void TalbrenoWidget::Impression(DynamicArray& W_Requete) {
-  Dispatch(__func__, [&] { control_->Impression(W_Requete); });
+  Dispatch(__func__, [&] {
+    control_->Impression(W_Requete);
+    // The run skips a failing step and goes on; for the host, the first step it skipped is
+    // the call's failure, so that a run that did not print all it billed never reads as done.
+    if (!Variables::SkippedFailures.empty()) {
+      const SkippedFailure& first = Variables::SkippedFailures.front();
+      throw Error(first.number, first.message);
+    }
+  });
 }
 
 void TalbrenoWidget::Traitement_OrgPriseChg(DynamicArray& W_Requete) {

@@ -4,11 +4,13 @@
 #include <set>
 #include <tuple>
 
+#include "data/DbError.h"
 #include "server/ArchiveRecord.h"
 #include "server/Files.h"
 #include "server/Lookups.h"
 #include "server/Money.h"
 #include "server/Server.h"
+#include "server/StatementSplit.h"
 
 namespace server {
 namespace {
@@ -197,7 +199,9 @@ class Generation {
     long number = LastNumber(*numbering);
     std::vector<std::string> keys;
     for (auto& [group, invoices] : groups) {
-      keys.push_back(WriteStatement(group.first, group.second, invoices, ++number));
+      for (std::string& key : WriteStatements(group.first, group.second, invoices, number)) {
+        keys.push_back(std::move(key));
+      }
     }
     MarkBilled(groups);
     if (!keys.empty()) {
@@ -219,17 +223,10 @@ class Generation {
     return static_cast<long>(*value);
   }
 
-  std::string WriteStatement(std::size_t fundIndex, const std::string& activity,
-                             std::vector<KeptInvoice>& invoices, long number) {
-    StatementHead head;
-    head.number = number;
-    head.entity = run_.entity;
-    head.fund = run_.funds[fundIndex];
-    head.activity = activity;
-    head.period = run_.period;
-    head.francs = currency_.Francs(run_.period);
-    head.key = head.entity + head.activity + head.fund + head.period + StatementNumber(number);
-
+  // The statements of one fund and activity: one, or several in a row when their table
+  // rows are more than one statement holds. Each takes the next number; their keys in order.
+  std::vector<std::string> WriteStatements(std::size_t fundIndex, const std::string& activity,
+                                           std::vector<KeptInvoice>& invoices, long& number) {
     StatementTexts texts = texts_;
     AddFundTexts(texts, *funds_[fundIndex]);
     const auto kind =
@@ -240,14 +237,48 @@ class Generation {
 
     std::vector<InvoiceLine> lines;
     lines.reserve(invoices.size());
-    for (const KeptInvoice& invoice : invoices) {
+    std::map<std::string, KeptInvoice*> byKey;
+    for (KeptInvoice& invoice : invoices) {
       const bool francs = currency_.Francs(invoice.item.Value(facturorg::kPeriode));
-      lines.push_back(lookups_.Line(invoice.key, invoice.item, francs, head.francs));
+      lines.push_back(
+          lookups_.Line(invoice.key, invoice.item, francs, currency_.Francs(run_.period)));
+      byKey[invoice.key] = &invoice;
     }
-    archive_->Write(head.key,
-                    RecordText(ComposeArchive(head, texts, LayOutTable(InTableOrder(lines)))));
-    for (KeptInvoice& invoice : invoices) invoice.statement = head.key;
-    return head.key;
+    std::vector<std::string> keys;
+    for (const auto& part : SplitIntoStatements(InTableOrder(lines))) {
+      const StatementHead head = Head(fundIndex, activity, ++number);
+      RefuseExisting(head.key);
+      archive_->Write(head.key, RecordText(ComposeArchive(head, texts, LayOutTable(part))));
+      for (const InvoiceLine& line : part) byKey.at(line.key)->statement = head.key;
+      keys.push_back(head.key);
+    }
+    return keys;
+  }
+
+  StatementHead Head(std::size_t fundIndex, const std::string& activity, long number) {
+    StatementHead head;
+    head.number = number;
+    head.entity = run_.entity;
+    head.fund = run_.funds[fundIndex];
+    head.activity = activity;
+    head.period = run_.period;
+    head.francs = currency_.Francs(run_.period);
+    head.key = head.entity + head.activity + head.fund + head.period + StatementNumber(number);
+    return head;
+  }
+
+  // A statement number that went backwards (NUMEROFACT restored from an older copy, say)
+  // would replace a statement already sent to its fund: the run stops instead.
+  void RefuseExisting(const std::string& key) {
+    try {
+      archive_->Read(key);
+    } catch (const talbreno::Error& error) {
+      if (error.Number() == talbreno::kErrNotFound) return;
+      throw;
+    }
+    throw RunFailure("the statement " + key +
+                     " is archived already: the last statement number in NUMEROFACT " +
+                     std::string(numerofact::kBordereau) + " is behind the archive");
   }
 
   // Marks every invoice with its statement, all statements together in key order: the

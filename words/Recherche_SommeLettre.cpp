@@ -14,8 +14,9 @@ namespace talbreno {
 void Ctr_Talbreno::Recherche_SommeLettre(std::string& Montant) {
   std::optional<double> changeoverDay;
   std::optional<double> periodDay;
-  ResumeNext([&] { changeoverDay = words::ChangeoverDay(Variables::TheDatabase.get()); });
-  ResumeNext([&] { periodDay = words::PeriodFirstDay(TheUtility(), W_Periode); });
+  // A lookup that fails has an answer of its own, euros; it is not the run's failure.
+  TryStep([&] { changeoverDay = words::ChangeoverDay(Variables::TheDatabase.get()); });
+  TryStep([&] { periodDay = words::PeriodFirstDay(TheUtility(), W_Periode); });
   const words::Currency currency = words::ChooseCurrency(changeoverDay, periodDay);
 
   Variables::W_SommeLettre.clear();

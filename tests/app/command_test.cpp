@@ -155,7 +155,9 @@ TEST_F(CommandTest, WithoutPrinterOrTerminalNothingIsChosenAndNothingPrinted) {
   EXPECT_EQ(result.err,
             "talbreno: no printer chosen (no --printer and no terminal to ask at): nothing is "
             "printed\n");
-  EXPECT_EQ(FilesIn(scratch.Folder()), std::vector<std::string>{"run.db"});
+  // The run's lock file stays, empty, beside the database; nothing else is written.
+  EXPECT_EQ(FilesIn(scratch.Folder()),
+            (std::vector<std::string>{"run.db", "run.db-talbreno.lock"}));
 }
 
 }  // namespace

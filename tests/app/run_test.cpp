@@ -165,7 +165,20 @@ TEST_F(RunTest, AJobTheSpoolerRefusesIsAFailure) {
   app::Console console{in, out, err};
   RefusingSpooler spooler;
   EXPECT_EQ(app::RunStatements(request, spooler, console), app::ExitCode::kFailure);
-  EXPECT_EQ(err.str(), "talbreno: printing failed: printer Laser refused the job\n");
+  // The statements are archived and their invoices billed: the run names them and the
+  // command that prints them again, and its last line is the cause.
+  const std::string said = err.str();
+  EXPECT_NE(said.find("the run archived 3 statements and billed their invoices, but they were "
+                      "not all printed: 55AMMSA55200206000049 55AVMSA55200206000050 "
+                      "55GDMSA55200206000051\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("\n  talbreno reprint --db " + (scratch.Folder() / "run.db").string() +
+                      " --period 200206 --entity 55 --fund MSA55 --printer Laser"),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(said.ends_with("\ntalbreno: printing failed: printer Laser refused the job\n"))
+      << said;
   EXPECT_EQ(out.str(), "");
 }
 

@@ -115,8 +115,8 @@ TEST_F(NormalRunTest, ImpressionCopiesTheReprintFlagSoTheWorkListGoes) {
 }
 
 TEST_F(NormalRunTest, ReprintByFundFindsEachFundsStatementsByKey) {
-  for (const char* key :
-       {"E1ACTF1200612-2", "E1ACTF1200612-1", "E1ACTF1200611-1", "E2ACTF2200612-1"}) {
+  for (const char* key : {"E1ACTF1200612000002", "E1ACTF1200612000001", "E1ACTF1200611000001",
+                          "E2ACTF2200612000001"}) {
     PutArchive(key);
   }
   run.W_Reprise = true;
@@ -125,7 +125,7 @@ TEST_F(NormalRunTest, ReprintByFundFindsEachFundsStatementsByKey) {
       "F2");
   run.Traitement_FacturOrg(byFund);
   EXPECT_EQ(run.Headers(),
-            (std::vector<std::string>{"Entete E1ACTF1200612-1", "Entete E1ACTF1200612-2"}));
+            (std::vector<std::string>{"Entete E1ACTF1200612000001", "Entete E1ACTF1200612000002"}));
   EXPECT_EQ(PageBreaks(), 1u);
   EXPECT_EQ(std::count_if(database->calls.begin(), database->calls.end(),
                           [](const std::string& call) { return call.rfind("Select ", 0) == 0; }),

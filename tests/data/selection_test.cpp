@@ -86,16 +86,17 @@ TEST_F(SelectionTest, NothingSelectedShowsTheOneMessageAndEndsNoDocument) {
 }
 
 TEST_F(SelectionTest, ReprintSelectsNothingAndKeepsTheWorkList) {
-  PutArchive("K1");
-  PutWorkList({"K1"});
-  DynamicArray funds("C1");
+  PutArchive("E1ACTF1200612000001");
+  PutWorkList({"E1ACTF1200612000001"});
+  DynamicArray funds("F1");
   run.W_Reprise = true;
   run.W_SauveReprise = false;
   run.Traitement_OrgPriseChg(funds);
   EXPECT_TRUE(Selects(database->calls).empty());
-  EXPECT_EQ(run.Headers(), (std::vector<std::string>{"Entete K1"}));
+  EXPECT_EQ(run.Headers(), (std::vector<std::string>{"Entete E1ACTF1200612000001"}));
   EXPECT_EQ(platform.Surface(0).CallsOf("EndDoc").size(), 1u);
-  EXPECT_TRUE(store->OpenFile("TEMPO")->ReadForUpdate("ARCHIVEBORDCAISSEUSER1")->Value() == "K1");
+  EXPECT_TRUE(store->OpenFile("TEMPO")->ReadForUpdate("ARCHIVEBORDCAISSEUSER1")->Value() ==
+              "E1ACTF1200612000001");
   EXPECT_TRUE(run.W_Reprise);
 }
 

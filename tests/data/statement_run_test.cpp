@@ -17,18 +17,25 @@ std::vector<std::string> Printed(RecordingSurface& surface) {
 }
 
 TEST_F(StatementRunTest, ReprintFromWorkListPrintsEachStatementInOrderWithPagesBetween) {
-  for (const char* key : {"K1", "K2", "K3"}) PutArchive(key);
-  PutWorkList({"K1", "K2", "K3"});
+  for (const char* key : {"E1ACTF1200612000001", "E1ACTF1200612000002", "E1ACTF1200612000003"})
+    PutArchive(key);
+  PutWorkList({"E1ACTF1200612000001", "E1ACTF1200612000002", "E1ACTF1200612000003"});
   run.W_Reprise = true;
   DynamicArray funds("F1");
   run.Traitement_FacturOrg(funds);
 
-  EXPECT_EQ(run.log, (std::vector<std::string>{
-                         "Entete K1", "Tableau K1", "Detail K1", "FinTableau K1", "FinPage K1",
-                         "Entete K2", "Tableau K2", "Detail K2", "FinTableau K2", "FinPage K2",
-                         "Entete K3", "Tableau K3", "Detail K3", "FinTableau K3", "FinPage K3"}));
+  EXPECT_EQ(
+      run.log,
+      (std::vector<std::string>{
+          "Entete E1ACTF1200612000001", "Tableau E1ACTF1200612000001", "Detail E1ACTF1200612000001",
+          "FinTableau E1ACTF1200612000001", "FinPage E1ACTF1200612000001",
+          "Entete E1ACTF1200612000002", "Tableau E1ACTF1200612000002", "Detail E1ACTF1200612000002",
+          "FinTableau E1ACTF1200612000002", "FinPage E1ACTF1200612000002",
+          "Entete E1ACTF1200612000003", "Tableau E1ACTF1200612000003", "Detail E1ACTF1200612000003",
+          "FinTableau E1ACTF1200612000003", "FinPage E1ACTF1200612000003"}));
   EXPECT_EQ(Printed(platform.Surface(0)),
-            (std::vector<std::string>{"K1", "<page>", "K2", "<page>", "K3"}));
+            (std::vector<std::string>{"E1ACTF1200612000001", "<page>", "E1ACTF1200612000002",
+                                      "<page>", "E1ACTF1200612000003"}));
   EXPECT_EQ(platform.Surface(0).CallsOf("Orientation").size(), 3u);
   EXPECT_FALSE(Called("Execute DATE.FORMAT")) << "a reprint generates nothing";
   for (const std::string& call : database->calls) EXPECT_NE(call.rfind("Delete", 0), 0u) << call;
@@ -37,23 +44,27 @@ TEST_F(StatementRunTest, ReprintFromWorkListPrintsEachStatementInOrderWithPagesB
 TEST_F(StatementRunTest, DotMatrixPrinterKeepsItsOrientation) {
   ScriptedPlatform matrix({"Epson MatriCielle"});
   LayoutLogControl onMatrix(matrix);
-  PutArchive("K1");
-  PutWorkList({"K1"});
+  PutArchive("E1ACTF1200612000001");
+  PutWorkList({"E1ACTF1200612000001"});
   onMatrix.W_Reprise = true;
+  onMatrix.W_Entite = "E1";
+  onMatrix.W_Act = "ACT";
+  onMatrix.W_Periode = "200612";
   DynamicArray funds("F1");
   onMatrix.Traitement_FacturOrg(funds);
-  EXPECT_EQ(onMatrix.Headers(), (std::vector<std::string>{"Entete K1"}));
+  EXPECT_EQ(onMatrix.Headers(), (std::vector<std::string>{"Entete E1ACTF1200612000001"}));
   EXPECT_TRUE(matrix.Surface(0).CallsOf("Orientation").empty());
 }
 
 TEST_F(StatementRunTest, UnreadableArchiveRecordIsSkippedNotPrintedAgain) {
-  PutArchive("K1");
-  PutArchive("K3");
-  PutWorkList({"K1", "K2", "K3"});
+  PutArchive("E1ACTF1200612000001");
+  PutArchive("E1ACTF1200612000003");
+  PutWorkList({"E1ACTF1200612000001", "E1ACTF1200612000002", "E1ACTF1200612000003"});
   run.W_Reprise = true;
   DynamicArray funds("F1");
   run.Traitement_FacturOrg(funds);
-  EXPECT_EQ(run.Headers(), (std::vector<std::string>{"Entete K1", "Entete K3"}));
+  EXPECT_EQ(run.Headers(),
+            (std::vector<std::string>{"Entete E1ACTF1200612000001", "Entete E1ACTF1200612000003"}));
   EXPECT_EQ(PageBreaks(), 1u);
 }
 

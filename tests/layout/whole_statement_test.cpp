@@ -13,6 +13,10 @@ namespace {
 
 using text::Space;
 
+// Archive keys: entity E1, activity ACT, fund F1, period 200612, then the number.
+const std::string kK1 = "E1ACTF1200612000001";
+const std::string kK2 = "E1ACTF1200612000002";
+
 // Whole statements printed by the statement run from archive records as the archive
 // generation writes them: K1 with 40 detail rows, which takes three pages on a page printer
 // and two on a dot-matrix one, then K2 with 3, which fits one page.
@@ -24,9 +28,12 @@ class WholeStatement : public ::testing::Test {
     control.TheDatabase(store);
     Procedure::OpenDatabaseFiles();
     auto archive = store->OpenFile("ARCHIVEBORDCAISSE");
-    archive->Write("K1", ArchiveText(FullStatement(40, Closing()).AllRows()));
-    archive->Write("K2", ArchiveText(FullStatement(3, Closing()).AllRows()));
-    store->OpenFile("TEMPO")->Write("ARCHIVEBORDCAISSEUSER1", "K1\xFDK2");
+    archive->Write(kK1, ArchiveText(FullStatement(40, Closing()).AllRows()));
+    archive->Write(kK2, ArchiveText(FullStatement(3, Closing()).AllRows()));
+    store->OpenFile("TEMPO")->Write("ARCHIVEBORDCAISSEUSER1", kK1 + "\xFD" + kK2);
+    control.W_Entite = "E1";
+    control.W_Act = "ACT";
+    control.W_Periode = "200612";
     control.W_Reprise = true;
   }
   ~WholeStatement() override { Variables::Reset(); }
@@ -132,7 +139,7 @@ TEST_F(WholeStatement, DotMatrixPrinter) {
 
 TEST_F(WholeStatement, TheStoredRecordKeepsItsAmountAsWritten) {
   Print(0);
-  const auto stored = store->OpenFile("ARCHIVEBORDCAISSE")->Read("K1");
+  const auto stored = store->OpenFile("ARCHIVEBORDCAISSE")->Read(kK1);
   const ClosingSection closing = Closing();
   EXPECT_EQ(stored->Value(FullStatement(40, closing).TailRow() + closing.AmountOffset()),
             "12.345,60");

@@ -14,6 +14,7 @@
 #include "platform/SystemUserName.h"
 #include "qt/PrinterChoiceDialog.h"
 #include "tests/qt/WidgetFixture.h"
+#include "tests/support/ArchiveFixture.h"
 #include "tests/support/ArchiveRecord.h"
 
 namespace talbreno::qt::testing {
@@ -138,6 +139,7 @@ TEST_F(WidgetTest, CancelledChoicePrintsNothingAndReleasesTheDatabase) {
 // Nothing to print: the message comes up while the run holds the widget disabled under the
 // wait cursor, and a second call in the meantime is refused.
 TEST_F(WidgetTest, EmptySelectionShowsTheMessageDuringTheRun) {
+  talbreno::testing::DefineInvoiceFields(*store);
   DynamicArray funds("C1");
   widget->setProperty("W_Periode", "202401");
   widget->TheDatabase(store);
@@ -181,13 +183,15 @@ TEST_F(WidgetTest, ReprintRunDrivenByName) {
   using talbreno::testing::ClosingSection;
   using talbreno::testing::FullStatement;
   store->OpenFile("ARCHIVEBORDCAISSE")
-      ->Write("K1", ArchiveText(FullStatement(3, ClosingSection{}).AllRows()));
+      ->Write("E1ACTC1202401000001", ArchiveText(FullStatement(3, ClosingSection{}).AllRows()));
   store->OpenFile("TEMPO")->Write("ARCHIVEBORDCAISSE" + text::UCase(platform::SystemUserName()),
-                                  "K1");
+                                  "E1ACTC1202401000001");
   modals.Then(ChoosePrinterRow(kMatric));
 
   QObject& host = *widget;
   host.setProperty("W_Periode", "202401");
+  host.setProperty("W_Entite", "E1");
+  host.setProperty("W_Act", "ACT");
   host.setProperty("W_Reprise", true);
   std::shared_ptr<Database> database = store;
   ASSERT_TRUE(QMetaObject::invokeMethod(&host, "TheDatabase",

@@ -53,13 +53,17 @@ void FakeGeneration(orbalink::Store& store, const std::vector<std::string>& argu
 
 }  // namespace
 
-void ArchiveFixture::UseInvoices() {
+void DefineInvoiceFields(orbalink::Store& store) {
   for (auto [name, attribute] : {std::pair{"OrgaFacturOrg", kFund},
                                  {"PeriodeFacturOrg", kPeriod},
                                  {"NomPrenomFacturOrg", kName},
                                  {"CivilAideFacturOrg", kCivilAide}}) {
-    store->DefineField("FACTURORG", name, orbalink::Field{attribute});
+    store.DefineField("FACTURORG", name, orbalink::Field{attribute});
   }
+}
+
+void ArchiveFixture::UseInvoices() {
+  DefineInvoiceFields(*store);
   store->RegisterProgram("GENEREARCHIVETALBRENO",
                          [this](orbalink::Store& server, const std::vector<std::string>& arguments,
                                 std::vector<std::string>&) {

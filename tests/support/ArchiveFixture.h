@@ -10,6 +10,9 @@
 
 namespace talbreno::testing {
 
+// The FACTURORG fields the invoice selection names, so that a selection can be made.
+void DefineInvoiceFields(orbalink::Store& store);
+
 // A run database with the run's files open, a control whose layout only logs, and helpers
 // that put archive records and work lists in place as the archive generation leaves them.
 class ArchiveFixture : public RunFixture {
@@ -18,6 +21,11 @@ class ArchiveFixture : public RunFixture {
     control.TheDatabase(database);
     Procedure::OpenDatabaseFiles();
     database->calls.clear();
+    // A reprint prints only statements whose key names the run's entity, activity, fund and
+    // period: the keys the tests use name these.
+    run.W_Entite = "E1";
+    run.W_Act = "ACT";
+    run.W_Periode = "200612";
   }
 
   // An archive record whose attribute 1 is its key, so the layout log names it.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "server/StatementTable.h"
+
+namespace server {
+
+// The most table rows (invoice rows and sub-totals) one statement holds. The control walks a
+// statement's record with a 16-bit row cursor, so a record may not pass 32,767 rows; a fund
+// and activity with more rows than this is billed on consecutive statements, each with its
+// own number, totals and closing. The margin (2,700 rows) leaves room for the heading and
+// closing rows and for the look-ahead past them.
+inline constexpr std::size_t kMaxStatementRows = 30000;
+
+// Cuts lines, which come in table order (each beneficiary's invoices together), into
+// statements of at most maxRows table rows. A beneficiary is kept on one statement whenever
+// its rows fit on one; one with more is cut at maxRows, each part with its own sub-total.
+std::vector<std::vector<InvoiceLine>> SplitIntoStatements(std::vector<InvoiceLine> lines,
+                                                          std::size_t maxRows = kMaxStatementRows);
+
+}  // namespace server
