@@ -138,5 +138,52 @@ TEST_F(NormalRunTest, ReprintByFundFindsEachFundsStatementsByKey) {
       << "F2 has no statement: an empty list";
 }
 
+TEST_F(NormalRunTest, AFailedGenerationPrintsNoEarlierRunsWorkList) {
+  // An earlier run (killed while printing, or kept by its host) left its list in TEMPO.
+  PutArchive("E1ACTC1200611000007");
+  PutWorkList({"E1ACTC1200611000007"});
+  generationFailure = "disk full";
+  run.Traitement_OrgPriseChg(funds);
+
+  EXPECT_TRUE(run.log.empty()) << run.log.front();
+  EXPECT_FALSE(HasWorkList()) << "the user's list is cleared before the generation";
+  EXPECT_EQ(Invoice("I1", 10), "");
+  ASSERT_EQ(Variables::SkippedFailures.size(), 1u);
+  EXPECT_EQ(Variables::SkippedFailures[0].number, kErrProgramFailed);
+  EXPECT_NE(Variables::SkippedFailures[0].message.find("disk full"), std::string::npos);
+}
+
+TEST_F(NormalRunTest, AReprintPrintsOnlyTheRunsStatementsWhateverTheWorkListHolds) {
+  const std::vector<std::string> keys = {
+      "E1ACTC1200612000001",  // the run's
+      "E9ACTC1200612000002",  // another entity
+      "E1ACTC1200606000003",  // another period
+      "E1ACTC7200612000004",  // a fund the run does not name
+      "E1AVC2200612000005",   // another activity
+      "E1ACTC2200612000006",  // the run's
+  };
+  for (const std::string& key : keys) PutArchive(key);
+  PutWorkList(keys);
+  run.W_Reprise = true;
+  run.Traitement_FacturOrg(funds);
+  EXPECT_EQ(run.Headers(),
+            (std::vector<std::string>{"Entete E1ACTC1200612000001", "Entete E1ACTC2200612000006"}));
+  EXPECT_TRUE(Variables::SkippedFailures.empty());
+}
+
+TEST_F(NormalRunTest, AReprintWithoutActivityTakesEveryActivityInNumberOrder) {
+  for (const char* key : {"E1ACTC1200612000002", "E1AVC1200612000001", "E1ACTC2200612000003",
+                          "E1AVC1200611000004", "E1AVC1200612000009X"}) {
+    PutArchive(key);
+  }
+  run.W_Act = "";
+  run.W_Reprise = true;
+  run.Traitement_FacturOrg(funds);
+  EXPECT_EQ(run.Headers(),
+            (std::vector<std::string>{"Entete E1AVC1200612000001", "Entete E1ACTC1200612000002",
+                                      "Entete E1ACTC2200612000003"}));
+  EXPECT_TRUE(Variables::SkippedFailures.empty()) << "no work list is an answer, not a fault";
+}
+
 }  // namespace
 }  // namespace talbreno::testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/DbError.h"
 #include "tests/support/ArchiveFixture.h"
 
 namespace talbreno::testing {
@@ -66,6 +67,9 @@ TEST_F(StatementRunTest, UnreadableArchiveRecordIsSkippedNotPrintedAgain) {
   EXPECT_EQ(run.Headers(),
             (std::vector<std::string>{"Entete E1ACTF1200612000001", "Entete E1ACTF1200612000003"}));
   EXPECT_EQ(PageBreaks(), 1u);
+  // The missing statement is the run's failure, for its host to report.
+  ASSERT_EQ(Variables::SkippedFailures.size(), 1u);
+  EXPECT_EQ(Variables::SkippedFailures[0].number, kErrNotFound);
 }
 
 TEST_F(StatementRunTest, EmptyWorkListPrintsNothing) {
@@ -76,6 +80,7 @@ TEST_F(StatementRunTest, EmptyWorkListPrintsNothing) {
   run.Traitement_FacturOrg(funds);
   EXPECT_TRUE(run.log.empty());
   EXPECT_TRUE(platform.Surface(0).Calls().empty());
+  EXPECT_TRUE(Variables::SkippedFailures.empty());
 }
 
 TEST_F(StatementRunTest, FirstPrintingWithoutWorkListPrintsNothingStale) {

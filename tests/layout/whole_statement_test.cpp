@@ -145,5 +145,17 @@ TEST_F(WholeStatement, TheStoredRecordKeepsItsAmountAsWritten) {
             "12.345,60");
 }
 
+// A record longer than the 16-bit row cursor reaches cannot be printed whole: the run says
+// so, instead of ending the statement short and reporting success.
+TEST_F(WholeStatement, AStatementPastTheRowCursorFailsTheRun) {
+  store->OpenFile("ARCHIVEBORDCAISSE")
+      ->Write(kK1, ArchiveText(FullStatement(32800, Closing()).AllRows()));
+  store->OpenFile("TEMPO")->Write("ARCHIVEBORDCAISSEUSER1", kK1);
+  Variables::ClearSkippedFailures();
+  Print(1);
+  ASSERT_FALSE(Variables::SkippedFailures.empty());
+  EXPECT_EQ(Variables::SkippedFailures.front().number, kErrOverflow);
+}
+
 }  // namespace
 }  // namespace talbreno::testing

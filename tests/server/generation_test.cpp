@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "data/DbError.h"
+#include "server/StatementSplit.h"
 #include "tests/orbalink/Helpers.h"
 #include "tests/server/ServerFixture.h"
 
@@ -148,6 +151,80 @@ TEST_F(ServerTest, InvoicesAlreadyBilledOrOutOfTheRunAreLeftAlone) {
     const bool billable = invoice->Value(3) == funds[0] && invoice->Value(4) <= "200112";
     EXPECT_EQ(invoice->Value(10).empty(), !billable) << key;
   }
+}
+
+TEST_F(ServerTest, ANumberThatWentBackwardsNeverReplacesAnArchivedStatement) {
+  const std::string numbering = ItemText("NUMEROFACT", "BORDEREAU");
+  const auto selected = Bill("200112", funds);
+  const std::string first = WorkList().front();
+  // NUMEROFACT restored from an older copy, and a late invoice of the first statement's fund,
+  // activity and period: the next statement would take the first one's key.
+  store->OpenFile("NUMEROFACT")->Write("BORDEREAU", numbering);
+  const auto invoices = store->OpenFile("FACTURORG");
+  for (const std::string& key : selected) {
+    auto late = invoices->Read(key);
+    if (late->Value(10) != first) continue;
+    late->SetValue(10, "");
+    invoices->Write("LATE", late->Value());
+    break;
+  }
+  PutSelection({"LATE"});
+  const std::string before = FileText("ARCHIVEBORDCAISSE") + FileText("FACTURORG");
+  std::string message;
+  EXPECT_EQ(ErrorOf([&] { Execute("200112", funds); }, &message), talbreno::kErrProgramFailed);
+  EXPECT_NE(message.find("the statement " + first + " is archived already"), std::string::npos)
+      << message;
+  EXPECT_TRUE(FileText("ARCHIVEBORDCAISSE") + FileText("FACTURORG") == before) << "nothing written";
+}
+
+// A fund and activity with more rows than one statement holds is billed on consecutive
+// statements, each under the limit and complete, and every invoice on exactly one of them.
+TEST_F(ServerTest, AFundAndActivityPastTheRowLimitIsSplitIntoWholeStatements) {
+  const auto unbilled = Selected("200112", {funds[0]});
+  ASSERT_FALSE(unbilled.empty());
+  const auto invoices = store->OpenFile("FACTURORG");
+  const std::string activity = invoices->Read(unbilled[0])->Value(6);
+  std::vector<std::string> templates;
+  for (const std::string& key : unbilled) {
+    if (invoices->Read(key)->Value(6) == activity)
+      templates.push_back(invoices->Read(key)->Value());
+  }
+  // Copies of that fund and activity's invoices, so that their rows pass the limit.
+  store->InTransaction([&] {
+    for (std::size_t copy = 0; copy < kMaxStatementRows; ++copy) {
+      char key[16];
+      std::snprintf(key, sizeof key, "ZZ%07zu", copy);
+      invoices->Write(key, templates[copy % templates.size()]);
+    }
+  });
+  const auto billed = Bill("200112", {funds[0]});
+
+  std::vector<std::string> split;
+  for (const std::string& key : WorkList()) {
+    if (key.rfind(std::string(kDemoEntity) + activity + funds[0], 0) == 0) split.push_back(key);
+  }
+  ASSERT_EQ(split.size(), 2u);
+  EXPECT_EQ(std::stol(split[1].substr(split[1].size() - 6)),
+            std::stol(split[0].substr(split[0].size() - 6)) + 1);
+  std::size_t onStatements = 0;
+  for (const std::string& key : split) {
+    const Rows rows = ArchiveRows(key);
+    EXPECT_LT(rows.size(), 32767u);
+    const auto detail = std::find(rows.begin(), rows.end(), std::vector<std::string>{"#3"});
+    const auto end = std::find(rows.begin(), rows.end(), std::vector<std::string>{"#4"});
+    EXPECT_LE(static_cast<std::size_t>(end - detail - 1), kMaxStatementRows);
+    EXPECT_NE(std::find(end, rows.end(), std::vector<std::string>{"#7"}), rows.end())
+        << key << " has its closing";
+    onStatements += std::stoul(rows[0].at(6));
+  }
+  std::size_t ofTheGroup = 0;
+  for (const std::string& key : billed) {
+    const auto invoice = invoices->Read(key);
+    if (invoice->Value(6) != activity) continue;
+    ++ofTheGroup;
+    EXPECT_TRUE(invoice->Value(10) == split[0] || invoice->Value(10) == split[1]) << key;
+  }
+  EXPECT_EQ(onStatements, ofTheGroup);
 }
 
 }  // namespace

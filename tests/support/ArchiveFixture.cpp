@@ -68,6 +68,9 @@ void ArchiveFixture::UseInvoices() {
                          [this](orbalink::Store& server, const std::vector<std::string>& arguments,
                                 std::vector<std::string>&) {
                            generationArguments = arguments;
+                           if (!generationFailure.empty()) {
+                             throw std::runtime_error(generationFailure);
+                           }
                            FakeGeneration(server, arguments);
                          });
 }

@@ -61,6 +61,8 @@ class ArchiveFixture : public RunFixture {
   std::string Invoice(const std::string& key, long attribute);
 
   LayoutLogControl run{platform};
+  // When set, the generation program fails with this message.
+  std::string generationFailure;
   // The argument positions the generation program last received.
   std::vector<std::string> generationArguments;
 };
