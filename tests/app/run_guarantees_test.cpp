@@ -196,5 +196,35 @@ TEST_F(RunGuaranteesTest, AReprintWithoutActivityGivesBackTheWholeRun) {
   EXPECT_LT(text.size(), ReadAll(scratch / "first.txt").size());
 }
 
+// A run killed while printing leaves its work list in TEMPO. A reprint for other funds, entity
+// or period prints none of it; one for that run prints it again.
+TEST_F(RunGuaranteesTest, AReprintNeverPrintsAnotherRunsLeftoverList) {
+  const CommandResult first = RunTalbreno(scratch.Folder(), Print("first.pdf"));
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  {
+    const auto store = orbalink::Open(Database().string());
+    DynamicArray query;
+    query.SetValue(1, "SSELECT ARCHIVEBORDCAISSE AVEC 0 = \"55]\"");
+    query.SetValue(2, "ARCHIVEBORDCAISSE");
+    query.SetValue(3, "0");
+    std::int32_t status = 0;
+    const auto keys = store->Select(query.Value(), "", status);
+    DynamicArray list;
+    for (long row = 1; row <= keys->DCount(); ++row) list.SetValue(1, row, keys->Value(row, 1));
+    store->OpenFile("TEMPO")->Write("ARCHIVEBORDCAISSE" + User(), list.Value());
+  }
+  const CommandResult other = RunTalbreno(
+      scratch.Folder(), {"reprint", "--db", "run.db", "--period", "200112", "--entity", "99",
+                         "--fund", "NOSUCHFUND", "--printer", "PDF", "--output", "other.pdf"});
+  EXPECT_EQ(other.exitCode, 1) << other.err;
+  EXPECT_FALSE(std::filesystem::exists(scratch / "other.pdf"));
+
+  std::vector<std::string> same = Print("same.pdf");
+  same[0] = "reprint";
+  const CommandResult again = RunTalbreno(scratch.Folder(), same);
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out.substr(0, again.out.find('(')), first.out.substr(0, first.out.find('(')));
+}
+
 }  // namespace
 }  // namespace talbreno::testing
