@@ -176,6 +176,26 @@ TEST_F(WidgetTest, EmptySelectionShowsTheMessageDuringTheRun) {
   EXPECT_FALSE(Variables::TheDatabase);
 }
 
+// The control goes on past a failing step, but the host must learn of it: a run whose archive
+// generation failed ends with that failure in ErrorNumber and ErrorDescription.
+TEST_F(WidgetTest, AStepTheRunSkippedIsTheCallsFailure) {
+  talbreno::testing::DefineInvoiceFields(*store);
+  store->OpenFile("FACTURORG")
+      ->Write("I1",
+              "\xFE"
+              "C1\xFE"
+              "202401");
+  widget->setProperty("W_Periode", "202401");
+  widget->TheDatabase(store);
+  modals.Then(ChoosePrinterRow(kPdf));
+  DynamicArray funds("C1");
+  widget->Impression(funds);
+  EXPECT_EQ(widget->ErrorNumber(), kErrUnknownProgram);
+  EXPECT_TRUE(widget->ErrorDescription().contains("GENEREARCHIVETALBRENO"))
+      << widget->ErrorDescription().toStdString();
+  EXPECT_FALSE(std::filesystem::exists(PdfFile()));
+}
+
 // A host that knows the control only by name: a reprint of the user's last statements on the
 // dot-matrix file printer.
 TEST_F(WidgetTest, ReprintRunDrivenByName) {
