@@ -48,11 +48,11 @@ void BuildDemo(const std::filesystem::path& path, const server::DemoOptions& opt
 
 ExitCode RunDemo(const std::filesystem::path& database, const std::filesystem::path& output,
                  Console& console) {
-  CheckOutputFile(database);
-  CheckOutputFile(output, database);
   if (output == database) {
     throw BadInput("the demo's PDF and its database are both " + output.string());
   }
+  CheckOutputFile(database);
+  CheckOutputFile(output, database);
   const server::DemoOptions options;
   const bool create = !std::filesystem::exists(database);
   if (create) {
