@@ -82,7 +82,8 @@ Handler DefineDemo(CLI::App& command, Console& console) {
   auto output = std::make_shared<std::string>("talbreno-demo.pdf");
   command.add_option("--db", *database, "Demo database file, made when it does not exist")
       ->capture_default_str();
-  command.add_option("--output", *output, "The PDF to write")->capture_default_str();
+  command.add_option("--output", *output, "The PDF to write; - writes the standard output")
+      ->capture_default_str();
   return [database, output, &console] { return RunDemo(*database, *output, console); };
 }
 
