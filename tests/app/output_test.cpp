@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <regex>
 
 #include "server/Server.h"

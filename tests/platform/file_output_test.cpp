@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include "platform/JobOutput.h"
@@ -157,9 +159,11 @@ TEST_F(FileOutputTest, ReplacesOnlyTheRegularFileThatWasThereAtTheStart) {
   EXPECT_EQ(fs::symlink_status(target).type(), fs::file_type::fifo);
 }
 
-// Prints a long document the way the control does, going on past failing calls; returns the
-// first failure.
+// Prints a long document (more than the 64 KiB a work file buffers, so that writing fails in
+// the middle) the way the control does, going on past failing calls; returns the first
+// failure.
 std::string PrintUntilTheEnd(PrintSurface& surface) {
+  static const std::string kRow = " :N° Réf: " + std::string(40, '-') + ":";
   std::string first;
   const auto resume = [&](auto&& call) {
     const std::string failure = PrinterFailure(call);
@@ -167,7 +171,7 @@ std::string PrintUntilTheEnd(PrintSurface& surface) {
   };
   for (int page = 0; page < 100; ++page) {
     for (int line = 0; line < 40; ++line) {
-      resume([&] { surface.Print(std::to_string(page * 40 + line) + " N° Réf", LineEnd::End); });
+      resume([&] { surface.Print(std::to_string(page * 40 + line) + kRow, LineEnd::End); });
     }
     resume([&] { surface.NewPage(); });
   }
