@@ -53,20 +53,4 @@ void CheckExistingDatabase(const std::filesystem::path& path) {
   }
 }
 
-void CheckOutputFile(const std::filesystem::path& path, const std::filesystem::path& database) {
-  std::error_code error;
-  if (path.empty()) throw BadInput("the output file name is empty");
-  if (!database.empty() && std::filesystem::equivalent(path, database, error)) {
-    throw BadInput("output " + path.string() + " is the database " + database.string() +
-                   ": the document would replace it");
-  }
-  if (std::filesystem::is_directory(path, error)) {
-    throw BadInput("output " + path.string() + " is a folder, not a file");
-  }
-  const std::filesystem::path folder = path.parent_path();
-  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
-    throw BadInput("output " + path.string() + ": folder " + folder.string() + " does not exist");
-  }
-}
-
 }  // namespace talbreno::app

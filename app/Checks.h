@@ -22,8 +22,9 @@ void CheckFunds(const std::vector<std::string>& funds);
 // A database file the command reads or changes: it must exist already.
 void CheckExistingDatabase(const std::filesystem::path& path);
 
-// Where a file printer writes: not a folder, in a folder that exists, and not the database
-// the run reads (the document would replace it).
+// Where a file printer writes (app/OutputCheck.cpp): "-", the standard output, or a regular
+// file or a name not in use (no link, device, pipe, socket or folder) in a folder where files
+// can be written, and neither the database the run reads nor a file SQLite keeps beside it.
 void CheckOutputFile(const std::filesystem::path& path, const std::filesystem::path& database = {});
 
 }  // namespace talbreno::app

@@ -48,11 +48,11 @@ void BuildDemo(const std::filesystem::path& path, const server::DemoOptions& opt
 
 ExitCode RunDemo(const std::filesystem::path& database, const std::filesystem::path& output,
                  Console& console) {
-  CheckOutputFile(database);
-  CheckOutputFile(output, database);
   if (output == database) {
     throw BadInput("the demo's PDF and its database are both " + output.string());
   }
+  CheckOutputFile(database);
+  CheckOutputFile(output, database);
   const server::DemoOptions options;
   const bool create = !std::filesystem::exists(database);
   if (create) {
@@ -82,7 +82,8 @@ Handler DefineDemo(CLI::App& command, Console& console) {
   auto output = std::make_shared<std::string>("talbreno-demo.pdf");
   command.add_option("--db", *database, "Demo database file, made when it does not exist")
       ->capture_default_str();
-  command.add_option("--output", *output, "The PDF to write")->capture_default_str();
+  command.add_option("--output", *output, "The PDF to write; - writes the standard output")
+      ->capture_default_str();
   return [database, output, &console] { return RunDemo(*database, *output, console); };
 }
 

@@ -33,7 +33,7 @@ std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::s
                      "offers a menu, and no printer is chosen otherwise");
   command.add_option("--output", *output,
                      "File written by the \"PDF\" and \"MATRIC\" printers (default talbreno.pdf, "
-                     "talbreno.txt)");
+                     "talbreno.txt); - writes the standard output");
   command
       .add_option_function<int>(
           "--wait", [request](int seconds) { request->wait = std::chrono::seconds(seconds); },

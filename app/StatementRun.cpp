@@ -50,11 +50,15 @@ DynamicArray FundList(const std::vector<std::string>& funds) {
 
 std::string Where(const platform::PrinterCollection& printers,
                   const platform::PrinterSettings& settings) {
+  const auto file = [](const std::filesystem::path& path) {
+    return path == platform::kStandardOutput ? std::string("the standard output")
+                                             : std::filesystem::absolute(path).string();
+  };
   const std::vector<std::string> names = printers.Names();
   const std::size_t current = printers.CurrentIndex();
   // The collection ends with its two file printers: "PDF", then "MATRIC".
-  if (current + 2 == names.size()) return std::filesystem::absolute(settings.pdfFile).string();
-  if (current + 1 == names.size()) return std::filesystem::absolute(settings.textFile).string();
+  if (current + 2 == names.size()) return file(settings.pdfFile);
+  if (current + 1 == names.size()) return file(settings.textFile);
   return "printer " + names[current];
 }
 
@@ -115,8 +119,10 @@ ExitCode Report(const RunLog& log, const RunRequest& request, const std::string&
                 << " for these funds in " << request.period << "\n";
     return ExitCode::kNothingPrinted;
   }
-  console.out << "Printed " << Counted(log.statements, "statement") << " ("
-              << Counted(log.pages, "page") << ") to " << where << "\n";
+  // With the document on the standard output, the report goes with the messages.
+  std::ostream& report = request.output == platform::kStandardOutput ? console.err : console.out;
+  report << "Printed " << Counted(log.statements, "statement") << " (" << Counted(log.pages, "page")
+         << ") to " << where << "\n";
   return ExitCode::kDone;
 }
 

@@ -1,11 +1,16 @@
 #include <cairo-pdf.h>
 
+#include <exception>
+
 #include "platform/CairoCheck.h"
 #include "platform/PageDevice.h"
+#include "platform/PrinterError.h"
 
 namespace talbreno::platform {
 namespace {
 
+// cairo writes the document through WriteChunk into the output's own work file: cairo never
+// opens a file by name.
 class Pdf : public PageDevice {
  public:
   explicit Pdf(std::unique_ptr<JobOutput> output) : output_(std::move(output)) {}
@@ -17,7 +22,7 @@ class Pdf : public PageDevice {
     } else {
       cairo_pdf_surface_set_size(surface_, width, height);
       cairo_identity_matrix(context_);
-      CheckCairo(cairo_surface_status(surface_), "start a PDF page");
+      Check(cairo_surface_status(surface_), "start a PDF page");
     }
   }
 
@@ -25,34 +30,61 @@ class Pdf : public PageDevice {
 
   void EndPage() override {
     cairo_show_page(context_);
-    CheckCairo(cairo_status(context_), "write a PDF page");
+    Check(cairo_status(context_), "write a PDF page");
   }
 
   void Finish() override {
     cairo_surface_finish(surface_);
     const cairo_status_t status = cairo_surface_status(surface_);
     Close();
-    CheckCairo(status, "complete the PDF document");
-    output_->Deliver();
+    try {
+      Check(status, "complete the PDF document");
+      output_->Deliver();
+    } catch (...) {
+      output_->Abandon();
+      throw;
+    }
   }
 
   void Abandon() noexcept override {
     if (surface_ == nullptr) return;
+    dropping_ = true;  // what cairo still writes while closing goes nowhere
     Close();
     output_->Abandon();
   }
 
  private:
   void Open(double width, double height) {
-    const std::filesystem::path file = output_->Begin();
-    surface_ = cairo_pdf_surface_create(file.c_str(), width, height);
+    output_->Begin();
+    writeFailure_ = nullptr;
+    dropping_ = false;
+    surface_ = cairo_pdf_surface_create_for_stream(WriteChunk, this, width, height);
     context_ = cairo_create(surface_);
     const cairo_status_t status = cairo_status(context_);
     if (status != CAIRO_STATUS_SUCCESS) {
       Abandon();
-      CheckCairo(status, "write the PDF file " + file.string());
+      CheckCairo(status, "start a PDF document");
     }
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Talbreno");
+  }
+
+  // cairo's stream callback: C code, so the output's failure is kept for Check to throw.
+  static cairo_status_t WriteChunk(void* closure, const unsigned char* data, unsigned int length) {
+    Pdf& pdf = *static_cast<Pdf*>(closure);
+    if (pdf.dropping_ || pdf.writeFailure_) return CAIRO_STATUS_WRITE_ERROR;
+    try {
+      pdf.output_->Write({reinterpret_cast<const char*>(data), length});
+      return CAIRO_STATUS_SUCCESS;
+    } catch (...) {
+      pdf.writeFailure_ = std::current_exception();
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+  }
+
+  // The output's own failure (a full disk) says more than cairo's "error while writing".
+  void Check(cairo_status_t status, const std::string& doing) const {
+    if (status != CAIRO_STATUS_SUCCESS && writeFailure_) std::rethrow_exception(writeFailure_);
+    CheckCairo(status, doing);
   }
 
   void Close() noexcept {
@@ -65,6 +97,8 @@ class Pdf : public PageDevice {
   std::unique_ptr<JobOutput> output_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* context_ = nullptr;
+  std::exception_ptr writeFailure_;
+  bool dropping_ = false;
 };
 
 }  // namespace

@@ -58,7 +58,8 @@ std::unique_ptr<PrintSurface> PrinterCollection::Open(const Entry& entry) const 
   if (entry.kind == Kind::Queue) {
     output = SpooledOutput(spooler_, entry.name, settings_.jobTitle, matrix);
   } else {
-    output = FileOutput(matrix ? settings_.textFile : settings_.pdfFile);
+    const std::filesystem::path& file = matrix ? settings_.textFile : settings_.pdfFile;
+    output = file == kStandardOutput ? StandardOutput() : FileOutput(file);
   }
   if (matrix) {
     TextFormat format = entry.kind == Kind::Queue ? TextFormat::Printer(settings_.matrixCodePage)

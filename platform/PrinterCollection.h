@@ -11,6 +11,9 @@
 
 namespace talbreno::platform {
 
+// The file name that sends a file printer's document to the standard output.
+inline const std::filesystem::path kStandardOutput = "-";
+
 // Where the file printers write and what a raw dot-matrix queue is sent.
 struct PrinterSettings {
   std::filesystem::path pdfFile = "talbreno.pdf";
@@ -23,10 +26,11 @@ struct PrinterSettings {
 bool IsDotMatrix(const std::string& deviceName);
 
 // The platform's printers in a stable order: the spooler's queues, then the "PDF" printer
-// writing settings.pdfFile, then the "MATRIC" text printer writing settings.textFile. The
-// current printer is the spooler's default queue, or "PDF" when there is none. Making a
-// printer current opens a fresh surface for it: a dot-matrix printer gets the text surface,
-// every other one the page surface.
+// writing settings.pdfFile, then the "MATRIC" text printer writing settings.textFile (a file
+// named kStandardOutput is the standard output). The current printer is the spooler's default
+// queue, or "PDF" when there is none. Making a printer current opens a fresh surface for it: a
+// dot-matrix printer gets the text surface, every other one the page surface. A file printer's
+// output is made then, so the start of the run is when it looks whether its file exists.
 class PrinterCollection {
  public:
   PrinterCollection(Spooler& spooler, PrinterSettings settings);

@@ -27,9 +27,7 @@ TextSurface::TextSurface(std::string deviceName, std::unique_ptr<JobOutput> outp
     : deviceName_(std::move(deviceName)), output_(std::move(output)), format_(std::move(format)) {}
 
 TextSurface::~TextSurface() {
-  if (!inDocument_) return;
-  stream_.close();
-  output_->Abandon();
+  if (inDocument_) output_->Abandon();
 }
 
 void TextSurface::SetCurrentX(float x) {
@@ -79,43 +77,37 @@ void TextSurface::NewPage() {
 
 void TextSurface::EndDoc() {
   if (!inDocument_) return;  // nothing printed: no document, no job
-  WritePage();
-  if (format_.ejectLastPage) Write(U"\f");
-  stream_.close();
   inDocument_ = false;
-  if (!stream_) {
+  try {
+    WritePage();
+    if (format_.ejectLastPage) Write(U"\f");
+    output_->Deliver();
+  } catch (...) {
     output_->Abandon();
-    throw PrinterError("cannot write the pages of " + deviceName_);
+    throw;
   }
-  output_->Deliver();
 }
 
 void TextSurface::Begin() {
   if (inDocument_) return;
-  const std::filesystem::path file = output_->Begin();
-  stream_.clear();
-  stream_.open(file, std::ios::binary | std::ios::trunc);
-  if (!stream_) {
-    output_->Abandon();
-    throw PrinterError("cannot write " + file.string() + " for " + deviceName_);
-  }
+  output_->Begin();
   inDocument_ = true;
   pagesWritten_ = 0;
   lines_.clear();
 }
 
+// Each page goes to the output as it ends, so memory stays flat.
 void TextSurface::WritePage() {
   if (pagesWritten_++ > 0) Write(U"\f");
   for (const std::u32string& line : lines_) {
     Write(line);
-    stream_ << format_.newline;
+    output_->Write(format_.newline);
   }
   lines_.clear();
-  if (!stream_) throw PrinterError("cannot write the pages of " + deviceName_);
 }
 
 void TextSurface::Write(const std::u32string& codes) {
-  stream_ << (format_.codePage ? format_.codePage->Encode(codes) : EncodeUtf8(codes));
+  output_->Write(format_.codePage ? format_.codePage->Encode(codes) : EncodeUtf8(codes));
 }
 
 }  // namespace talbreno::platform

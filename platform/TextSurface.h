@@ -1,6 +1,5 @@
 #pragma once
 
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,7 +74,6 @@ class TextSurface : public PrintSurface {
   bool bold_ = false;
   float x_ = 0, y_ = 0;
   std::int16_t drawWidth_ = 1;
-  std::ofstream stream_;
   bool inDocument_ = false;
   std::size_t pagesWritten_ = 0;
   std::vector<std::u32string> lines_;  // the current page

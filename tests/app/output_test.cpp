@@ -1,0 +1,190 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+
+#include "server/Server.h"
+#include "tests/app/Command.h"
+#include "tests/platform/Mount.h"
+
+// Where a run's document may go (--output), end to end on the built binary: what is refused
+// before anything is billed, and what a run leaves when it writes.
+namespace talbreno::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+void Write(const fs::path& file, const std::string& content) {
+  std::ofstream(file, std::ios::binary) << content;
+}
+
+class OutputTest : public ::testing::Test {
+ protected:
+  static fs::path Pristine() {
+    return fs::path(::testing::TempDir()) /
+           ("talbreno-output-demo-" + std::to_string(getpid()) + ".db");
+  }
+  static void SetUpTestSuite() { server::BuildDemoDatabase(Pristine().string(), {}); }
+  static void TearDownTestSuite() { fs::remove(Pristine()); }
+
+  void UseDemo(const std::string& name = "run.db") { fs::copy_file(Pristine(), scratch / name); }
+
+  // The demo's run of one fund for June 2002: three statements.
+  CommandResult Run(const std::string& output, const std::string& printer = "PDF",
+                    const std::string& command = "print", const std::string& database = "run.db") {
+    return RunTalbreno(scratch.Folder(), {command, "--db", database, "--period", "200206",
+                                          "--entity", "55", "--activity", "AM", "--fund", "CRAMNE",
+                                          "--printer", printer, "--output", output});
+  }
+
+  // Refused with exit code 2 and one line, before the database is opened: it is unchanged to
+  // the byte, so nothing was billed, and no file was made.
+  void ExpectRefused(const std::string& output, const std::string& message) {
+    const std::string database = ReadAll(scratch / "run.db");
+    const std::vector<std::string> files = FilesIn(scratch.Folder());
+    const CommandResult result = Run(output);
+    EXPECT_EQ(result.exitCode, 2) << output;
+    EXPECT_EQ(result.err, "talbreno: " + message + "\n") << output;
+    EXPECT_EQ(result.out, "") << output;
+    EXPECT_TRUE(ReadAll(scratch / "run.db") == database) << output << ": the database changed";
+    EXPECT_EQ(FilesIn(scratch.Folder()), files) << output;
+  }
+
+  Scratch scratch;
+};
+
+TEST_F(OutputTest, RefusesAnythingButARegularFileOrANewName) {
+  UseDemo();
+  Write(scratch / "victim.pdf", "mine");
+  fs::create_symlink("victim.pdf", scratch / "link.pdf");
+  fs::create_symlink("nowhere.pdf", scratch / "dangling.pdf");
+  ASSERT_EQ(mkfifo((scratch / "pipe").c_str(), 0600), 0);
+  fs::create_directory(scratch / "sub");
+  const std::string expected = ": expected a regular file, or a name not in use";
+  const std::pair<std::string, std::string> cases[] = {
+      {"link.pdf", "output link.pdf is a symbolic link" + expected},
+      {"dangling.pdf", "output dangling.pdf is a symbolic link" + expected},
+      {"/dev/stdout", "output /dev/stdout is a symbolic link" + expected},
+      {"pipe", "output pipe is a pipe (FIFO)" + expected},
+      {"/dev/null", "output /dev/null is a device" + expected},
+      {"/dev/full", "output /dev/full is a device" + expected},
+      {"sub", "output sub is a folder" + expected},
+      {"nowhere/out.pdf", "output nowhere/out.pdf: folder nowhere does not exist"},
+  };
+  for (const auto& [output, message] : cases) ExpectRefused(output, message);
+  EXPECT_EQ(ReadAll(scratch / "victim.pdf"), "mine");
+  EXPECT_TRUE(fs::is_fifo(scratch / "pipe"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// SQLite's side files come and go with the open store: the document written as one vanished
+// when the store closed, after the run had billed.
+TEST_F(OutputTest, RefusesTheDatabaseAndTheFilesBesideIt) {
+  UseDemo();
+  fs::create_directory(scratch / "sub");
+  const std::string beside =
+      " is a file SQLite keeps beside the database run.db: the document "
+      "would be lost";
+  const std::pair<std::string, std::string> cases[] = {
+      {"run.db", "output run.db is the database run.db: the document would replace it"},
+      {"run.db-wal", "output run.db-wal" + beside},
+      {"sub/../run.db-shm", "output sub/../run.db-shm" + beside},
+      {(scratch / "run.db-journal").string(),
+       "output " + (scratch / "run.db-journal").string() + beside},
+  };
+  for (const auto& [output, message] : cases) ExpectRefused(output, message);
+}
+
+// Even root cannot write in a read-only folder or on a full disk; chmod would not show it.
+TEST_F(OutputTest, RefusesAFolderWhereNothingCanBeWritten) {
+  TmpfsMount readOnly(scratch / "ro", "16k", true);
+  TmpfsMount full(scratch / "full", "16k");
+  if (!readOnly.Mounted()) GTEST_SKIP() << readOnly.Why();
+  UseDemo();
+  {
+    std::ofstream filler(scratch / "full" / "filler", std::ios::binary);
+    while (filler << std::string(4096, 'x') << std::flush) {
+    }
+  }
+  const std::string expected = "; expected a folder where files can be made";
+  ExpectRefused(
+      "ro/out.pdf",
+      "output ro/out.pdf: cannot write in its folder ro (Read-only file system)" + expected);
+  ExpectRefused(
+      "full/out.pdf",
+      "output full/out.pdf: cannot write in its folder full (No space left on device)" + expected);
+  EXPECT_EQ(FilesIn(scratch / "full"), std::vector<std::string>{"filler"});
+}
+
+// The work file used to be out.pdf.part, opened through whatever link had that name.
+TEST_F(OutputTest, ALinkWhereTheWorkFileWasNamedLeadsNowhereAndTheNamedFileIsReplaced) {
+  UseDemo();
+  fs::create_symlink("run.db", scratch / "out.pdf.part");
+  Write(scratch / "out.pdf", "last month's");
+  const CommandResult result = Run("out.pdf");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(result.out, StartsWith("Printed 3 statements ("));
+  EXPECT_THAT(ReadAll(scratch / "out.pdf"), StartsWith("%PDF-"));
+  EXPECT_THAT(ReadAll(scratch / "run.db"), StartsWith("SQLite format 3"));
+  EXPECT_TRUE(fs::is_symlink(scratch / "out.pdf.part"));
+  EXPECT_EQ(FilesIn(scratch.Folder()),
+            (std::vector<std::string>{"out.pdf", "out.pdf.part", "run.db"}));
+}
+
+TEST_F(OutputTest, DashWritesTheDocumentOnTheStandardOutputAndTheReportOnTheErrorStream) {
+  UseDemo();
+  const CommandResult pdf = Run("-");
+  ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
+  EXPECT_THAT(pdf.out, StartsWith("%PDF-"));
+  EXPECT_THAT(pdf.out, ::testing::EndsWith("%%EOF\n"));
+  std::smatch pages;
+  ASSERT_TRUE(std::regex_match(
+      pdf.err, pages,
+      std::regex("Printed 3 statements \\(([0-9]+) pages\\) to the standard output\n")))
+      << pdf.err;
+  Write(scratch / "piped.pdf", pdf.out);
+  EXPECT_THAT(RunTool("pdfinfo '" + (scratch / "piped.pdf").string() + "'"),
+              HasSubstr("Pages:           " + pages[1].str() + "\n"));
+
+  const CommandResult text = Run("-", "MATRIC", "reprint");
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  EXPECT_THAT(text.out, HasSubstr("BORDEREAU DES FACTURES D'AIDE MÉNAGÈRE À DOMICILE"));
+  EXPECT_THAT(text.err, ::testing::MatchesRegex("Printed 1 statement \\([0-9]+ pages?\\) to the "
+                                                "standard output\n"));
+  EXPECT_EQ(FilesIn(scratch.Folder()), (std::vector<std::string>{"piped.pdf", "run.db"}));
+}
+
+// A disk that fills up during the run: the run fails, and neither the file nor its work file
+// is left; on the standard output, nothing of the document comes out.
+TEST_F(OutputTest, ADiskThatFillsUpFailsTheRunAndLeavesNothing) {
+  TmpfsMount small(scratch / "small", "64k");
+  if (!small.Mounted()) GTEST_SKIP() << small.Why();
+  UseDemo("run.db");
+  UseDemo("again.db");
+  const CommandResult file = Run("small/out.pdf");
+  EXPECT_EQ(file.exitCode, 3);
+  EXPECT_THAT(file.err, HasSubstr("No space left on device"));
+  EXPECT_EQ(file.out, "");
+  EXPECT_EQ(FilesIn(scratch / "small"), std::vector<std::string>{});
+
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string saved = tmpdir != nullptr ? tmpdir : "";
+  setenv("TMPDIR", (scratch / "small").c_str(), 1);
+  const CommandResult piped = Run("-", "PDF", "print", "again.db");
+  tmpdir != nullptr ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR");
+  EXPECT_EQ(piped.exitCode, 3);
+  EXPECT_THAT(piped.err, HasSubstr("No space left on device"));
+  EXPECT_EQ(piped.out, "");
+  EXPECT_EQ(FilesIn(scratch / "small"), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace talbreno::testing
