@@ -135,8 +135,9 @@ TEST_F(OutputTest, ALinkWhereTheWorkFileWasNamedLeadsNowhereAndTheNamedFileIsRep
   EXPECT_THAT(ReadAll(scratch / "out.pdf"), StartsWith("%PDF-"));
   EXPECT_THAT(ReadAll(scratch / "run.db"), StartsWith("SQLite format 3"));
   EXPECT_TRUE(fs::is_symlink(scratch / "out.pdf.part"));
-  EXPECT_EQ(FilesIn(scratch.Folder()),
-            (std::vector<std::string>{"out.pdf", "out.pdf.part", "run.db"}));
+  EXPECT_EQ(
+      FilesIn(scratch.Folder()),
+      (std::vector<std::string>{"out.pdf", "out.pdf.part", "run.db", "run.db-talbreno.lock"}));
 }
 
 TEST_F(OutputTest, DashWritesTheDocumentOnTheStandardOutputAndTheReportOnTheErrorStream) {
@@ -159,7 +160,8 @@ TEST_F(OutputTest, DashWritesTheDocumentOnTheStandardOutputAndTheReportOnTheErro
   EXPECT_THAT(text.out, HasSubstr("BORDEREAU DES FACTURES D'AIDE MÉNAGÈRE À DOMICILE"));
   EXPECT_THAT(text.err, ::testing::MatchesRegex("Printed 1 statement \\([0-9]+ pages?\\) to the "
                                                 "standard output\n"));
-  EXPECT_EQ(FilesIn(scratch.Folder()), (std::vector<std::string>{"piped.pdf", "run.db"}));
+  EXPECT_EQ(FilesIn(scratch.Folder()),
+            (std::vector<std::string>{"piped.pdf", "run.db", "run.db-talbreno.lock"}));
 }
 
 // A disk that fills up during the run: the run fails, and neither the file nor its work file
