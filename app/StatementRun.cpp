@@ -100,6 +100,17 @@ void TellRecovery(const RunLog& log, const RunRequest& request, Console& console
               << ReprintCommand(request) << "\n";
 }
 
+// A file printer named without --output writes its default file in the current folder;
+// that file is checked before billing as --output would be.
+void CheckDefaultOutput(const platform::PrinterCollection& printers,
+                        const platform::PrinterSettings& settings, std::int16_t chosen,
+                        const std::filesystem::path& database) {
+  const std::size_t count = printers.Names().size();
+  // The collection ends with its two file printers: "PDF", then "MATRIC".
+  if (static_cast<std::size_t>(chosen) + 2 == count) CheckOutputFile(settings.pdfFile, database);
+  if (static_cast<std::size_t>(chosen) + 1 == count) CheckOutputFile(settings.textFile, database);
+}
+
 ExitCode Report(const RunLog& log, const RunRequest& request, const std::string& where,
                 Console& console) {
   if (log.failure) {
@@ -151,6 +162,7 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   if (request.printer) chosen = ResolvePrinter(printers.Names(), *request.printer);
   // The collection ends with its two file printers: "PDF", then "MATRIC".
   if (request.onPdfFilePrinter) chosen = static_cast<std::int16_t>(printers.Names().size() - 2);
+  if (chosen && !request.output) CheckDefaultOutput(printers, settings, *chosen, request.database);
 
   // Two runs of one login share its work items: the second waits for the first to end.
   const std::string user = text::UCase(platform::SystemUserName());

@@ -23,9 +23,11 @@ void Ctr_Talbreno::Impression(DynamicArray& W_Requete) {
   if (NamesPrinter(reply, printer)) {
     ResumeNext([&] { platform_.SetMousePointer(Platform::kWaitCursor); });
     ResumeNext([&] { SetEnabled(false); });
-    ResumeNext([&] { platform_.SetCurrentPrinter(printer); });
+    // A printer that cannot be made current is not printed on, and nothing is billed: going
+    // on would bill the invoices and print them on whatever printer was current before.
+    const bool switched = ResumeNext([&] { platform_.SetCurrentPrinter(printer); }) == 0;
     ResumeNext([&] { Variables::W_NumPage = 0; });
-    ResumeNext([&] { Traitement_OrgPriseChg(W_Requete); });
+    if (switched) ResumeNext([&] { Traitement_OrgPriseChg(W_Requete); });
     ResumeNext([&] { platform_.DoEvents(); });
     ResumeNext([&] { platform_.SetMousePointer(Platform::kDefaultCursor); });
     ResumeNext([&] { SetEnabled(true); });

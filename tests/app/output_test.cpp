@@ -87,6 +87,22 @@ TEST_F(OutputTest, RefusesAnythingButARegularFileOrANewName) {
 
 // SQLite's side files come and go with the open store: the document written as one vanished
 // when the store closed, after the run had billed.
+// A file printer named without --output writes talbreno.pdf (or .txt) in the current folder:
+// that file is checked as --output would be.
+TEST_F(OutputTest, TheDefaultFileOfAFilePrinterIsCheckedToo) {
+  UseDemo();
+  Write(scratch / "victim.pdf", "mine");
+  fs::create_symlink("victim.pdf", scratch / "talbreno.pdf");
+  const std::string database = ReadAll(scratch / "run.db");
+  const CommandResult result =
+      RunTalbreno(scratch.Folder(), {"print", "--db", "run.db", "--period", "200206", "--entity",
+                                     "55", "--fund", "CRAMNE", "--printer", "PDF"});
+  EXPECT_EQ(result.exitCode, 2) << result.err;
+  EXPECT_THAT(result.err, HasSubstr("output talbreno.pdf is a symbolic link"));
+  EXPECT_TRUE(ReadAll(scratch / "run.db") == database) << "nothing billed";
+  EXPECT_EQ(ReadAll(scratch / "victim.pdf"), "mine");
+}
+
 TEST_F(OutputTest, RefusesTheDatabaseAndTheFilesBesideIt) {
   UseDemo();
   fs::create_directory(scratch / "sub");

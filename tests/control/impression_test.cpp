@@ -82,6 +82,17 @@ TEST_F(ImpressionTest, ChosenPrinterIsCurrentBeforeTheSelectionRuns) {
   ExpectEverythingReleased();
 }
 
+TEST_F(ImpressionTest, APrinterThatCannotBeMadeCurrentPrintsAndBillsNothing) {
+  platform.printerReply = "1";
+  platform.switchFailure = "printer Bureau is gone";
+  Run();
+  EXPECT_EQ(observed.calls, 0) << "nothing selected, nothing billed";
+  ASSERT_EQ(Variables::SkippedFailures.size(), 1u);
+  EXPECT_EQ(Variables::SkippedFailures[0].message, "printer Bureau is gone");
+  EXPECT_TRUE(observed.Enabled());
+  ExpectEverythingReleased();
+}
+
 TEST_F(ImpressionTest, RepliesThatNameNoPrinterAreTakenAsNoChoice) {
   for (const char* reply : {"", "abc", "1.5", "3", "-2"}) {
     platform.printerReply = reply;

@@ -43,6 +43,7 @@ std::vector<std::string> ScriptedPlatform::Printers() const {
 
 void ScriptedPlatform::SetCurrentPrinter(std::int16_t index) {
   log.push_back("CurrentPrinter " + std::to_string(index));
+  if (!switchFailure.empty()) throw Error(kErrUnexpected, switchFailure);
   if (index < 0 || static_cast<std::size_t>(index) >= printers_.size()) {
     throw Error(kErrInvalidArgument, "no printer at index " + std::to_string(index));
   }

@@ -32,6 +32,8 @@ class ScriptedPlatform : public Platform {
 
   // What the scripted user and system answer.
   std::string printerReply = "0";
+  // When set, making any printer current fails with this message.
+  std::string switchFailure;
   std::string userName = "user1";
   std::map<std::string, std::string> dayNumbers;  // DateToNumber answers by date
   std::vector<std::string> log;
