@@ -87,7 +87,8 @@ StoreFile Recognise(const std::string& path) {
   if (!std::filesystem::is_regular_file(path, error)) return StoreFile::kNone;
   if (std::filesystem::file_size(path, error) == 0 && !error) return StoreFile::kNone;
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw talbreno::DbError(talbreno::kErrStorage, "'" + path + "' cannot be read");
+  if (!in)
+    throw talbreno::DbError(talbreno::kErrStorage, "the database '" + path + "' cannot be read");
   std::string header(kHeaderSize, '\0');
   in.read(header.data(), static_cast<std::streamsize>(header.size()));
   if (in.gcount() != static_cast<std::streamsize>(kHeaderSize) ||
