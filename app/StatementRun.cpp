@@ -92,7 +92,7 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   // The collection ends with its two file printers: "PDF", then "MATRIC".
   if (request.onPdfFilePrinter) chosen = static_cast<std::int16_t>(printers.Names().size() - 2);
 
-  const std::shared_ptr<orbalink::Store> store = orbalink::Open(request.database.string());
+  const std::shared_ptr<orbalink::Store> store = OpenExistingStore(request.database);
   PrepareStore(*store);
 
   // One command is one session of the control: the run state starts fresh and goes with it.
