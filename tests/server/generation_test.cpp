@@ -112,6 +112,18 @@ TEST_F(ServerTest, BadRunsFailNamingWhatIsWrong) {
        "the period \"2001-12\" is not a month written yyyymm"},
       {"month 13", [&] { PutSelection(selected); }, "200113", funds, "is not a month"},
       {"no fund", [&] { PutSelection(selected); }, "200112", {}, "no fund given"},
+      {"an amount the page cannot show",
+       [&] {
+         PutSelection(selected);
+         auto invoice = store->OpenFile("FACTURORG")->Read(selected[2]);
+         invoice->SetValue(12, "123456789012");
+         invoice->SetValue(14, "0");
+         invoice->SetValue(15, "123456789012");
+         invoice->DBWrite();
+       },
+       "200112", funds,
+       "invoice " + selected[2] +
+           ": its \"Montant brut\" 1.234.567.890,12 would make the statement's table "},
       {"invoice period",
        [&] {
          PutSelection(selected);
