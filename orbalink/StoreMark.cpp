@@ -28,8 +28,9 @@ constexpr std::size_t kApplicationIdOffset = 68;
 
 std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i)
+  for (std::size_t i = 0; i < 4; ++i) {
     value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  }
   return value;
 }
 
@@ -87,8 +88,9 @@ StoreFile Recognise(const std::string& path) {
   if (!std::filesystem::is_regular_file(path, error)) return StoreFile::kNone;
   if (std::filesystem::file_size(path, error) == 0 && !error) return StoreFile::kNone;
   std::ifstream in(path, std::ios::binary);
-  if (!in)
+  if (!in) {
     throw talbreno::DbError(talbreno::kErrStorage, "the database '" + path + "' cannot be read");
+  }
   std::string header(kHeaderSize, '\0');
   in.read(header.data(), static_cast<std::streamsize>(header.size()));
   if (in.gcount() != static_cast<std::streamsize>(kHeaderSize) ||
