@@ -7,6 +7,7 @@
 #include "app/ExitCode.h"
 #include "app/ItemJson.h"
 #include "app/ServerSide.h"
+#include "data/DbError.h"
 #include "orbalink/Orbalink.h"
 
 namespace talbreno::app {
@@ -46,6 +47,18 @@ std::vector<std::string> Keys(orbalink::Store& store, const std::string& file) {
   return keys;
 }
 
+constexpr const char* kNothingImported = "; nothing was imported";
+
+// A database error met while writing a line: the line's fault when the store refuses what it
+// holds (a name with a mark byte, a malformed dictionary item); when the database itself fails
+// (read-only, locked, disk full) the line is not blamed and the import is a failure.
+[[noreturn]] void FailWriting(const DbError& error, const std::string& line) {
+  if (error.Number() == kErrStorage) {
+    throw std::runtime_error(std::string(error.what()) + kNothingImported);
+  }
+  throw BadInput(line + error.what() + kNothingImported);
+}
+
 }  // namespace
 
 void CreateDatabase(const std::filesystem::path& path) {
@@ -65,8 +78,7 @@ void CreateDatabase(const std::filesystem::path& path) {
 
 ImportCount ImportItems(const std::filesystem::path& database, std::istream& in,
                         const std::string& source) {
-  CheckExistingDatabase(database);
-  const std::shared_ptr<orbalink::Store> store = orbalink::Open(database.string());
+  const std::shared_ptr<orbalink::Store> store = OpenExistingStore(database);
   ImportCount count;
   store->InTransaction([&] {
     std::map<std::pair<std::string, std::string>, long> seen;
@@ -86,12 +98,14 @@ ImportCount ImportItems(const std::filesystem::path& database, std::istream& in,
         store->OpenFile(item.file)->Write(item.key, item.text);
         files.insert(item.file);
         ++count.items;
-      } catch (const std::exception& failure) {
-        throw BadInput(source + " line " + std::to_string(number) + ": " + failure.what() +
-                       "; nothing was imported");
+      } catch (const BadInput& bad) {
+        throw BadInput(source + " line " + std::to_string(number) + ": " + bad.what() +
+                       kNothingImported);
+      } catch (const DbError& error) {
+        FailWriting(error, source + " line " + std::to_string(number) + ": ");
       }
     }
-    if (in.bad()) throw std::runtime_error("cannot read " + source + "; nothing was imported");
+    if (in.bad()) throw std::runtime_error("cannot read " + source + kNothingImported);
     count.files = static_cast<long>(files.size());
   });
   return count;
@@ -99,8 +113,7 @@ ImportCount ImportItems(const std::filesystem::path& database, std::istream& in,
 
 long ExportItems(const std::filesystem::path& database, const std::optional<std::string>& file,
                  std::ostream& out) {
-  CheckExistingDatabase(database);
-  const std::shared_ptr<orbalink::Store> store = orbalink::Open(database.string());
+  const std::shared_ptr<orbalink::Store> store = OpenExistingStore(database);
   std::vector<std::string> files = store->FileNames();
   if (file) {
     if (!store->HasFile(*file))

@@ -8,6 +8,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The statement run hands the invoices it selected to the archive generation as one text,
+// their keys joined by "|": a key holding one would be read as two invoices. No file's keys
+// need it, so it is refused in every file, and the rule stays in one place.
+constexpr char kKeyJoin = '|';
+
 // The pieces of text between sep, "" giving one empty piece.
 std::vector<std::string> Split(const std::string& text, char sep) {
   std::vector<std::string> pieces;
@@ -97,6 +102,10 @@ JsonItem ItemFromJson(const std::string& line) {
     }
   }
   JsonItem item{Text(object, "file"), Text(object, "key"), ""};
+  if (item.key.find(kKeyJoin) != std::string::npos) {
+    throw BadInput("key \"" + item.key + "\" holds \"|\", which the statement run uses to join " +
+                   "invoice keys");
+  }
   const auto attributes = object.find("attributes");
   if (attributes == object.end()) throw BadInput("no \"attributes\" member");
   if (!attributes->is_array()) throw BadInput("\"attributes\" is not an array");

@@ -22,7 +22,7 @@ nlohmann::ordered_json ItemToJson(const JsonItem& item);
 
 // The item a JSON line describes. Fails with a BadInput saying what is wrong with the line
 // (not JSON, a member missing or of the wrong type, an unknown member, an empty file name or
-// key); the caller adds the line number.
+// key, a key holding "|"); the caller adds the line number.
 JsonItem ItemFromJson(const std::string& line);
 
 }  // namespace talbreno::app

@@ -164,6 +164,9 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   if (request.onPdfFilePrinter) chosen = static_cast<std::int16_t>(printers.Names().size() - 2);
   if (chosen && !request.output) CheckDefaultOutput(printers, settings, *chosen, request.database);
 
+  // Opened first: a file that is not a Talbreno database is refused before anything is
+  // made beside it.
+  const std::shared_ptr<orbalink::Store> store = OpenExistingStore(request.database);
   // Two runs of one login share its work items: the second waits for the first to end.
   const std::string user = text::UCase(platform::SystemUserName());
   const auto lock = platform::RunLock::Acquire(request.database, user, request.wait, [&] {
@@ -171,7 +174,6 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
                 << " is in progress; waiting up to " << request.wait.count()
                 << " s for it to end\n";
   });
-  const std::shared_ptr<orbalink::Store> store = orbalink::Open(request.database.string());
   PrepareStore(*store);
 
   // One command is one session of the control: the run state starts fresh and goes with it.

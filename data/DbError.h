@@ -17,6 +17,7 @@ inline constexpr std::uint32_t kErrNotSupported = 0x80040005;
 inline constexpr std::uint32_t kErrStorage = 0x80040006;
 inline constexpr std::uint32_t kErrUnknownProgram = 0x80040007;
 inline constexpr std::uint32_t kErrProgramFailed = 0x80040008;
+inline constexpr std::uint32_t kErrNotADatabase = 0x80040009;
 
 // A failure of the database, with the library's error number.
 class DbError : public Error {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,8 +49,20 @@ class Store : public talbreno::Database {
   virtual DateFormat SessionDateFormat() const = 0;
 };
 
-// Opens (creating when missing) the database at path, or a private one on ":memory:".
-std::shared_ptr<Store> Open(const std::string& path);
+// How long a write waits for another process (another clerk's run, a backup) to release the
+// database before it fails saying the database is locked: long enough to ride out another
+// process's commit, short enough that a run stuck behind a long one is told so soon.
+inline constexpr std::chrono::milliseconds kBusyWait{5000};
+
+struct OpenOptions {
+  std::chrono::milliseconds busyWait = kBusyWait;
+};
+
+// Opens the store at path, or a private one on ":memory:". A missing or empty file becomes a
+// new store. Any other file must be a store already: one this library made, or one made
+// before stores were marked, which has the store's tables and is marked then. Another file,
+// SQLite or not, fails with kErrNotADatabase and is left exactly as it was.
+std::shared_ptr<Store> Open(const std::string& path, const OpenOptions& options = {});
 
 // "dd/mm/yyyy" to the database's day number as text: day 0 is 31 December 1967, earlier
 // days are negative. An impossible date or another shape fails, naming the input.

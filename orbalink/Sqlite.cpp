@@ -3,14 +3,9 @@
 #include <sqlite3.h>
 
 #include "data/DbError.h"
+#include "orbalink/SqliteCause.h"
 
 namespace orbalink::sqlite {
-
-void Fail(sqlite3* db, int code, std::string_view doing) {
-  std::string message = std::string(doing) + ": ";
-  message += db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-  throw talbreno::DbError(talbreno::kErrStorage, message);
-}
 
 Statement::~Statement() {
   sqlite3_finalize(statement_);
@@ -19,7 +14,7 @@ Statement::~Statement() {
 Statement& Statement::Bind(int index, std::string_view text) {
   const int code = sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
                                      SQLITE_TRANSIENT);
-  if (code != SQLITE_OK) Fail(db_, code, "binding a value");
+  if (code != SQLITE_OK) connection_.Fail(code, "binding a value");
   return *this;
 }
 
@@ -27,13 +22,13 @@ Statement& Statement::BindBlob(int index, std::string_view bytes) {
   // An empty item is a zero-length blob, never NULL.
   const int code = sqlite3_bind_blob(statement_, index, bytes.empty() ? "" : bytes.data(),
                                      static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-  if (code != SQLITE_OK) Fail(db_, code, "binding a value");
+  if (code != SQLITE_OK) connection_.Fail(code, "binding a value");
   return *this;
 }
 
 Statement& Statement::Bind(int index, std::int64_t number) {
   const int code = sqlite3_bind_int64(statement_, index, number);
-  if (code != SQLITE_OK) Fail(db_, code, "binding a value");
+  if (code != SQLITE_OK) connection_.Fail(code, "binding a value");
   return *this;
 }
 
@@ -42,7 +37,7 @@ bool Statement::Step() {
   if (code == SQLITE_ROW) return true;
   if (code == SQLITE_DONE) return false;
   sqlite3_reset(statement_);
-  Fail(db_, code, sqlite3_sql(statement_));
+  connection_.Fail(code, std::string("running ") + sqlite3_sql(statement_));
 }
 
 void Statement::Run() {
@@ -72,19 +67,19 @@ void Statement::Reset() {
   sqlite3_clear_bindings(statement_);
 }
 
-Connection::Connection(const std::string& path) : path_(path) {
+Connection::Connection(const std::string& path, std::chrono::milliseconds busyWait)
+    : path_(path), busyWait_(busyWait) {
   const int code =
       sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (code != SQLITE_OK) {
-    const std::string doing = "opening database '" + path + "'";
     try {
-      Fail(db_, code, doing);
+      Fail(code, "opening it");
     } catch (...) {
       sqlite3_close(db_);
       throw;
     }
   }
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_timeout(db_, static_cast<int>(busyWait.count()));
 }
 
 Connection::~Connection() {
@@ -92,14 +87,18 @@ Connection::~Connection() {
   sqlite3_close(db_);
 }
 
-void Connection::Exec(const std::string& sql) {
-  char* error = nullptr;
-  const int code = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
-  if (code != SQLITE_OK) {
-    const std::string doing = "database '" + path_ + "': " + (error ? error : "");
-    sqlite3_free(error);
-    Fail(nullptr, code, doing);
-  }
+void Connection::Exec(const std::string& sql, std::string_view doing) {
+  const int code = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) Fail(code, doing);
+}
+
+void Connection::Fail(int code, std::string_view doing) const {
+  // The connection's own message when it has one: it may name a constraint or trigger that
+  // the bare result code does not.
+  const std::string_view sqliteMessage =
+      db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+  throw talbreno::DbError(talbreno::kErrStorage, PlainCause(code, path_, busyWait_, sqliteMessage) +
+                                                     ", while " + std::string(doing));
 }
 
 Statement& Connection::Prepared(std::string_view sql) {
@@ -108,8 +107,8 @@ Statement& Connection::Prepared(std::string_view sql) {
     sqlite3_stmt* statement = nullptr;
     const int code = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
                                         SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-    if (code != SQLITE_OK) Fail(db_, code, "preparing " + std::string(sql));
-    found = statements_.emplace(sql, std::make_unique<Statement>(db_, statement)).first;
+    if (code != SQLITE_OK) Fail(code, "preparing " + std::string(sql));
+    found = statements_.emplace(sql, std::make_unique<Statement>(*this, statement)).first;
   }
   found->second->Reset();
   return *found->second;
@@ -136,7 +135,8 @@ Transaction::~Transaction() {
   connection_.spoiled_.pop_back();
   connection_.remembered_.clear();
   try {
-    connection_.Exec(outermost_ ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested");
+    connection_.Exec(outermost_ ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested",
+                     "undoing a transaction");
   } catch (...) {
     // Nothing more can be done from a destructor; SQLite has already undone what it could.
   }

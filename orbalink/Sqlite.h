@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,9 +15,12 @@ struct sqlite3_stmt;
 // here and nowhere else.
 namespace orbalink::sqlite {
 
+class Connection;
+
 class Statement {
  public:
-  Statement(sqlite3* db, sqlite3_stmt* statement) : db_(db), statement_(statement) {}
+  Statement(const Connection& connection, sqlite3_stmt* statement)
+      : connection_(connection), statement_(statement) {}
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   ~Statement();
@@ -36,19 +40,21 @@ class Statement {
   void Reset();
 
  private:
-  sqlite3* db_;
+  const Connection& connection_;
   sqlite3_stmt* statement_;
 };
 
 class Connection {
  public:
-  explicit Connection(const std::string& path);
+  // A write waits up to busyWait for another process's lock before it fails.
+  Connection(const std::string& path, std::chrono::milliseconds busyWait);
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
   ~Connection();
 
-  // Runs one or more statements that return nothing.
-  void Exec(const std::string& sql);
+  // Runs one or more statements that return nothing; doing says what they are for, should
+  // they fail.
+  void Exec(const std::string& sql, std::string_view doing);
   // A prepared statement kept for the connection's life, reset and ready to bind.
   Statement& Prepared(std::string_view sql);
   const std::string& Path() const { return path_; }
@@ -67,11 +73,16 @@ class Connection {
   // rollback, begin or end forgets them all.
   std::map<std::int64_t, std::vector<long>>& Remembered() { return remembered_; }
 
+  // Turns a SQLite failure into the database's error: the cause in plain words, then what
+  // was being done ("the database 'dept.db' is read-only, while running INSERT ...").
+  [[noreturn]] void Fail(int code, std::string_view doing) const;
+
  private:
   friend class Transaction;
 
   sqlite3* db_ = nullptr;
   std::string path_;
+  std::chrono::milliseconds busyWait_;
   // Keyed by the SQL text itself; less<> finds a literal without building a string.
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
   std::vector<bool> spoiled_;  // one flag per open Transaction, innermost last
@@ -97,8 +108,5 @@ class Transaction {
   bool outermost_;
   bool done_ = false;
 };
-
-// Turns a SQLite failure into the database's error, naming what was being done.
-[[noreturn]] void Fail(sqlite3* db, int code, std::string_view doing);
 
 }  // namespace orbalink::sqlite

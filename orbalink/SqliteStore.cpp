@@ -9,6 +9,7 @@
 #include "orbalink/Sentence.h"
 #include "orbalink/Sqlite.h"
 #include "orbalink/SqliteFile.h"
+#include "orbalink/StoreMark.h"
 
 namespace orbalink {
 namespace {
@@ -60,10 +61,18 @@ std::vector<long> WantedAttributes(const std::string& list) {
   return wanted;
 }
 
+const std::string kMark = "PRAGMA application_id = " + std::to_string(kApplicationId);
+
 class SqliteStore : public Store {
  public:
-  explicit SqliteStore(const std::string& path)
-      : connection_(std::make_shared<sqlite::Connection>(path)) {
+  // The file is recognised before SQLite opens it, so that a file that is not a store is
+  // never switched to WAL or given tables.
+  SqliteStore(const std::string& path, const OpenOptions& options)
+      : found_(Recognise(path)),
+        connection_(std::make_shared<sqlite::Connection>(path, options.busyWait)) {
+    // Marked before the switch to WAL, while a write still goes straight into the file: its
+    // header carries the mark from the first byte written, even if the process dies next.
+    if (found_ == StoreFile::kNone) connection_->Exec(kMark, "marking a new store");
     // WAL lets a reader work beside the writer; FULL makes a returned write survive a crash.
     // A 32 MiB page cache keeps the pages a billing run changes in memory until its commit,
     // instead of spilling them half-way and reading them back. The log is copied back into
@@ -71,8 +80,10 @@ class SqliteStore : public Store {
     // 4 MiB: at 4 MiB a billing run's commit paid for that copy, five times the commit itself.
     connection_->Exec(
         "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768; "
-        "PRAGMA wal_autocheckpoint = 16384;");
-    connection_->Exec(kSchema);
+        "PRAGMA wal_autocheckpoint = 16384;",
+        "setting up the store");
+    connection_->Exec(kSchema, "making the store's tables");
+    if (found_ == StoreFile::kUnmarked) MarkIfWritable();
   }
 
   std::shared_ptr<talbreno::File> OpenFile(const std::string& name) override {
@@ -154,6 +165,15 @@ class SqliteStore : public Store {
   DateFormat SessionDateFormat() const override { return dateFormat_; }
 
  private:
+  // A store made before stores were marked is marked the first time it is opened for
+  // writing. A read-only one is read all the same: its tables are what recognise it.
+  void MarkIfWritable() {
+    try {
+      connection_->Exec(kMark, "marking the store");
+    } catch (const DbError&) {
+    }
+  }
+
   std::shared_ptr<DynamicArray> Selected(const std::string& query) {
     const DynamicArray request(query);
     const std::vector<long> wanted = WantedAttributes(request.Value(3));
@@ -242,6 +262,7 @@ class SqliteStore : public Store {
     }
   }
 
+  StoreFile found_;
   std::shared_ptr<sqlite::Connection> connection_;
   std::map<std::string, Program> programs_;
   DateFormat dateFormat_ = DateFormat::kMonthDayYear;
@@ -249,11 +270,11 @@ class SqliteStore : public Store {
 
 }  // namespace
 
-std::shared_ptr<Store> Open(const std::string& path) {
+std::shared_ptr<Store> Open(const std::string& path, const OpenOptions& options) {
   if (path.empty()) {
     throw DbError(talbreno::kErrBadName, "database path is empty");
   }
-  return std::make_shared<SqliteStore>(path);
+  return std::make_shared<SqliteStore>(path, options);
 }
 
 }  // namespace orbalink

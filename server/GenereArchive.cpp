@@ -245,12 +245,14 @@ class Generation {
       byKey[invoice.key] = &invoice;
     }
     std::vector<std::string> keys;
-    for (const auto& part : SplitIntoStatements(InTableOrder(lines))) {
-      const StatementHead head = Head(fundIndex, activity, ++number);
-      RefuseExisting(head.key);
-      archive_->Write(head.key, RecordText(ComposeArchive(head, texts, LayOutTable(part))));
-      for (const InvoiceLine& line : part) byKey.at(line.key)->statement = head.key;
-      keys.push_back(head.key);
+    for (auto& part : SplitIntoStatements(InTableOrder(lines))) {
+      for (const auto& [printed, table] : LayOutForThePage(std::move(part))) {
+        const StatementHead head = Head(fundIndex, activity, ++number);
+        RefuseExisting(head.key);
+        archive_->Write(head.key, RecordText(ComposeArchive(head, texts, table)));
+        for (const InvoiceLine& line : printed) byKey.at(line.key)->statement = head.key;
+        keys.push_back(head.key);
+      }
     }
     return keys;
   }

@@ -17,6 +17,12 @@ class RunFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A statement table whose figures are wider than the page shows.
+class TooWideForThePage : public RunFailure {
+ public:
+  using RunFailure::RunFailure;
+};
+
 // The item under key, or a RunFailure saying that what (e.g. "invoice 0000012 names the
 // provider A01") is missing from file.
 std::shared_ptr<talbreno::Record> ReadOrFail(talbreno::File& file, const std::string& key,

@@ -1,6 +1,9 @@
 #include "server/StatementSplit.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "server/Lookups.h"
 
 namespace server {
 namespace {
@@ -17,7 +20,48 @@ std::size_t BeneficiaryEnd(const std::vector<InvoiceLine>& lines, std::size_t fi
   return end;
 }
 
+// Rows the table of lines takes: the invoices and a sub-total per beneficiary with several.
+std::size_t TableRows(const std::vector<InvoiceLine>& lines) {
+  std::size_t rows = 0;
+  for (std::size_t first = 0; first < lines.size();) {
+    const std::size_t end = BeneficiaryEnd(lines, first);
+    rows += RowsOf(end - first);
+    first = end;
+  }
+  return rows;
+}
+
+// Two statements of about half the rows each, beneficiaries kept together where they can be.
+std::vector<std::vector<InvoiceLine>> Halves(std::vector<InvoiceLine> lines) {
+  const std::size_t half = std::max<std::size_t>(3, (TableRows(lines) + 1) / 2);
+  auto parts = SplitIntoStatements(lines, half);
+  if (parts.size() > 1) return parts;
+  // One beneficiary of two or three invoices: cut it in the middle.
+  const auto middle = lines.begin() + static_cast<std::ptrdiff_t>(lines.size() / 2);
+  return {std::vector<InvoiceLine>(lines.begin(), middle),
+          std::vector<InvoiceLine>(middle, lines.end())};
+}
+
 }  // namespace
+
+std::vector<std::pair<std::vector<InvoiceLine>, Table>> LayOutForThePage(
+    std::vector<InvoiceLine> lines) {
+  try {
+    Table table = LayOutTable(lines);
+    std::vector<std::pair<std::vector<InvoiceLine>, Table>> one;
+    one.emplace_back(std::move(lines), std::move(table));
+    return one;
+  } catch (const TooWideForThePage&) {
+    if (lines.size() < 2) throw;
+  }
+  std::vector<std::pair<std::vector<InvoiceLine>, Table>> statements;
+  for (auto& half : Halves(std::move(lines))) {
+    for (auto& statement : LayOutForThePage(std::move(half))) {
+      statements.push_back(std::move(statement));
+    }
+  }
+  return statements;
+}
 
 std::vector<std::vector<InvoiceLine>> SplitIntoStatements(std::vector<InvoiceLine> lines,
                                                           std::size_t maxRows) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "server/StatementTable.h"
@@ -19,5 +20,12 @@ inline constexpr std::size_t kMaxStatementRows = 30000;
 // its rows fit on one; one with more is cut at maxRows, each part with its own sub-total.
 std::vector<std::vector<InvoiceLine>> SplitIntoStatements(std::vector<InvoiceLine> lines,
                                                           std::size_t maxRows = kMaxStatementRows);
+
+// The statements of lines (in table order, at most maxRows rows) laid out for the page. The
+// totals of a long statement can be wider than the page's figure columns (a hundred thousand
+// invoices add up to tens of millions): such a statement is halved, again if need be, rather
+// than refused. A single invoice too wide for the page is refused (TooWideForThePage).
+std::vector<std::pair<std::vector<InvoiceLine>, Table>> LayOutForThePage(
+    std::vector<InvoiceLine> lines);
 
 }  // namespace server

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "control/Text.h"
+#include "server/Lookups.h"
 #include "server/Money.h"
 
 namespace server {
@@ -17,7 +18,9 @@ struct Column {
   const char* heading1;
   const char* heading2;
   Align align;
-  std::size_t maxChars;  // longer texts are cut, so that the table keeps to a landscape page
+  // Longer texts are cut, so that the table keeps to a landscape page; 0: never cut, as no
+  // figure ever is.
+  std::size_t maxChars;
   std::size_t minWidth;
   // How narrow the column may be cut when the table is too wide for the page; 0: never cut
   // (figures and codes are never cut). Never less than the headings, which are not cut.
@@ -27,6 +30,12 @@ struct Column {
 // A printed row is a separator, then each cell followed by a separator. It must keep to the
 // 132 columns of a landscape page in Courier New 10, which are also a dot-matrix line.
 constexpr std::size_t kPageColumns = 132;
+
+// Figures alone may make a row wider than that, as far as the 29 cm rule that closes each
+// page: 136 columns of Courier New 10, 6 points each, reach 28,8 cm. A wider row would run
+// past the rule towards the sheet's edge, which a figure must never cross: such a statement
+// is refused rather than printed cut.
+constexpr std::size_t kMostColumns = 136;
 
 // Column 5 is at least nine wide: in a franc statement the euro label of the total line is
 // placed 1,5 cm before it and must end before column 6, where the euro amount starts.
@@ -38,13 +47,13 @@ constexpr Column kTable[kColumns] = {
     {"Secteur", "", Align::kLeft, 10, 9, 9},
     {"Accord", "", Align::kLeft, 8, 0, 0},
     {"Période", "", Align::kLeft, 7, 0, 0},
-    {"Heures", "plan", Align::kRight, 12, 0, 0},
-    {"Heures", "réal.", Align::kRight, 12, 0, 0},
-    {"Taux", "horaire", Align::kRight, 10, 0, 0},
-    {"Montant", "brut", Align::kRight, 14, 0, 0},
-    {"Part.", "%", Align::kRight, 6, 0, 0},
-    {"Partici-", "pation", Align::kRight, 14, 0, 0},
-    {"Net à", "payer", Align::kRight, 14, 0, 0},
+    {"Heures", "plan", Align::kRight, 0, 0, 0},
+    {"Heures", "réal.", Align::kRight, 0, 0, 0},
+    {"Taux", "horaire", Align::kRight, 0, 0, 0},
+    {"Montant", "brut", Align::kRight, 0, 0, 0},
+    {"Part.", "%", Align::kRight, 0, 0, 0},
+    {"Partici-", "pation", Align::kRight, 0, 0, 0},
+    {"Net à", "payer", Align::kRight, 0, 0, 0},
     {"GIR", "", Align::kLeft, 3, 0, 0},
 };
 
@@ -78,16 +87,20 @@ Cells SumCells(const std::string& label, const Sums& sums) {
 
 void Cut(Cells& cells) {
   for (std::size_t c = 0; c < kColumns; ++c) {
-    if (text::Len(cells[c]) > kTable[c].maxChars) {
+    if (kTable[c].maxChars != 0 && text::Len(cells[c]) > kTable[c].maxChars) {
       cells[c] = text::Left(cells[c], static_cast<long long>(kTable[c].maxChars));
     }
   }
 }
 
+std::size_t PrintedWidth(const std::vector<std::size_t>& widths) {
+  return std::accumulate(widths.begin(), widths.end(), kColumns + 1);
+}
+
 // Narrows the names' columns, the widest first, until a row fits the page. When figures
-// alone are too wide the table stays wider: an amount is never cut.
+// alone are too wide the table stays wider, up to kMostColumns: an amount is never cut.
 void FitToPage(std::vector<std::size_t>& widths) {
-  while (std::accumulate(widths.begin(), widths.end(), kColumns + 1) > kPageColumns) {
+  while (PrintedWidth(widths) > kPageColumns) {
     std::size_t widest = kColumns;
     std::size_t room = 0;
     for (std::size_t c = 0; c < kColumns; ++c) {
@@ -108,6 +121,47 @@ void CutTo(Cells& cells, const std::vector<std::size_t>& widths) {
       cells[c] = text::Left(cells[c], static_cast<long long>(widths[c]));
     }
   }
+}
+
+// The column's heading as printed on two rows, read as one: "Montant brut", "Participation".
+std::string HeadingOf(std::size_t column) {
+  std::string first = kTable[column].heading1;
+  const std::string second = kTable[column].heading2;
+  if (second.empty()) return first;
+  if (first.back() == '-') return first.substr(0, first.size() - 1) + second;
+  return first + " " + second;
+}
+
+// The longest figure of the rows, the first one on a tie.
+std::pair<std::size_t, std::size_t> LongestFigure(const std::vector<const Cells*>& rows) {
+  std::pair<std::size_t, std::size_t> longest{0, 0};
+  std::size_t length = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < kColumns; ++c) {
+      if (kTable[c].align == Align::kRight && text::Len((*rows[r])[c]) > length) {
+        longest = {r, c};
+        length = text::Len((*rows[r])[c]);
+      }
+    }
+  }
+  return longest;
+}
+
+// Names the figure that makes the table too wide: its invoice, or the statement's total.
+[[noreturn]] void RefuseTooWide(const Table& table, std::size_t width) {
+  std::vector<const Cells*> rows;
+  for (const Cells& row : table.body) {
+    if (!row[0].empty()) rows.push_back(&row);
+  }
+  rows.push_back(&table.total);
+  const auto [row, column] = LongestFigure(rows);
+  const std::string whose = rows[row] == &table.total ? "the statement billing invoice " +
+                                                            table.body[0][0] + ": its total"
+                                                      : "invoice " + (*rows[row])[0] + ": its";
+  throw TooWideForThePage(whose + " \"" + HeadingOf(column) + "\" " + (*rows[row])[column] +
+                          " would make the statement's table " + std::to_string(width) +
+                          " columns wide, more than the " + std::to_string(kMostColumns) +
+                          " a page shows; an amount is never cut");
 }
 
 void Widen(std::vector<std::size_t>& widths, const Cells& cells) {
@@ -173,6 +227,7 @@ Table LayOutTable(const std::vector<InvoiceLine>& lines) {
   for (const Cells& row : table.body) Widen(widths, row);
   Widen(widths, table.total);
   FitToPage(widths);
+  if (PrintedWidth(widths) > kMostColumns) RefuseTooWide(table, PrintedWidth(widths));
   for (Cells& row : table.body) CutTo(row, widths);
 
   Pad(table.headings1, widths);

@@ -53,7 +53,10 @@ struct Table {
   std::size_t beneficiaries = 0;
 };
 
-// lines must come grouped by beneficiary (all invoices of one beneficiary in a row).
+// lines must come grouped by beneficiary (all invoices of one beneficiary in a row). Figures
+// are never cut: names and providers are narrowed to keep a row to 132 columns, and when
+// figures alone would take a row past the page's 136 it fails with TooWideForThePage naming
+// the widest figure and its invoice (or the total).
 Table LayOutTable(const std::vector<InvoiceLine>& lines);
 
 // "yyyymm" as "mm/yyyy".

@@ -19,19 +19,23 @@ struct CommandResult {
   std::string err;
 };
 
+// text as one word of a shell command line.
+inline std::string ShellWord(const std::string& text) {
+  std::string q = "'";
+  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
 // Runs the talbreno binary in folder with args, input as its standard input (not a
-// terminal), and keeps its exit code and both streams.
+// terminal), and keeps its exit code and both streams. launcher, when given, is a command
+// line that runs the binary and its arguments, which follow it.
 inline CommandResult RunTalbreno(const std::filesystem::path& folder,
                                  const std::vector<std::string>& args,
-                                 const std::string& input = "") {
-  const auto quoted = [](const std::string& text) {
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-  };
+                                 const std::string& input = "", const std::string& launcher = "") {
   { std::ofstream(folder / ".stdin", std::ios::binary) << input; }
-  std::string command = "cd " + quoted(folder.string()) + " && " + quoted(TALBRENO_COMMAND);
-  for (const std::string& arg : args) command += " " + quoted(arg);
+  std::string command =
+      "cd " + ShellWord(folder.string()) + " && " + launcher + " " + ShellWord(TALBRENO_COMMAND);
+  for (const std::string& arg : args) command += " " + ShellWord(arg);
   command += " <.stdin >.stdout 2>.stderr";
   const int status = std::system(command.c_str());
   CommandResult result;

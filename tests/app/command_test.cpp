@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "tests/app/Command.h"
@@ -240,6 +243,15 @@ TEST_F(DatabaseCommandTest, ABadLineNamesItsNumberAndNothingIsImported) {
       {R"({"file":"BAD NAME","key":"T1","attributes":[]})"
        "\n",
        "items.jsonl line 1: file name \"BAD NAME\" is not one word"},
+      {R"({"file":"TABLES","key":"T2","attributes":["ok"]})"
+       "\n"
+       R"({"file":"FACTURORG","key":"0000001|0000002","attributes":[]})"
+       "\n",
+       "items.jsonl line 2: key \"0000001|0000002\" holds \"|\", which the statement run uses to "
+       "join invoice keys; nothing was imported"},
+      {R"({"file":"TABLES","key":"A|","attributes":[]})"
+       "\n",
+       "items.jsonl line 1: key \"A|\" holds \"|\""},
   };
   for (const auto& [lines, message] : cases) {
     Write("items.jsonl", lines);
@@ -247,6 +259,95 @@ TEST_F(DatabaseCommandTest, ABadLineNamesItsNumberAndNothingIsImported) {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_THAT(result.err, HasSubstr(message));
     EXPECT_EQ(Run({"db", "export", "--db", "run.db"}).out, before) << message;
+  }
+}
+
+// Another application's database and a text file, given as the database of each command
+// that opens one: bad input, and the file and its folder exactly as they were.
+TEST_F(DatabaseCommandTest, AFileThatIsNotATalbrenoDatabaseIsRefusedAndLeftAsItWas) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((scratch / "other.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes(text); INSERT INTO notes VALUES ('kept')", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  Write("notes.txt", "not a database\n");
+  Write("items.jsonl", R"({"file":"TABLES","key":"T1","attributes":["x"]})");
+  const std::vector<std::string> files = FilesIn(scratch.Folder());
+
+  for (const std::string name : {"other.db", "notes.txt"}) {
+    const std::string before = ReadAll(scratch / name);
+    const std::vector<std::vector<std::string>> commands = {
+        {"db", "import", "--db", name, "items.jsonl"},
+        {"db", "export", "--db", name},
+        {"print", "--db", name, "--period", "200206", "--entity", "55", "--activity", "AM",
+         "--fund", "CRAMNE", "--printer", "PDF", "--output", "out.pdf"},
+        {"demo", "--db", name, "--output", "out.pdf"},
+    };
+    for (const auto& args : commands) {
+      const CommandResult result = Run(args);
+      EXPECT_EQ(result.exitCode, 2) << args[1] << " " << name;
+      EXPECT_THAT(result.err, ::testing::StartsWith("talbreno: '" + name +
+                                                    "' is not a Talbreno database: it is "))
+          << args[1] << " " << name;
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+      EXPECT_EQ(ReadAll(scratch / name), before) << args[1] << " " << name;
+      EXPECT_EQ(FilesIn(scratch.Folder()), files) << args[1] << " " << name;
+    }
+  }
+}
+
+// A command line that runs what follows it with target read-only. Root writes whatever the
+// permissions say, so for root target is bound read-only onto itself in a mount namespace of
+// the command's own; anyone else loses the permission to write it. Nothing when neither works.
+std::optional<std::string> ReadOnlyLauncher(const std::filesystem::path& target) {
+  if (geteuid() != 0) {
+    using std::filesystem::perms;
+    std::filesystem::permissions(target,
+                                 perms::owner_write | perms::group_write | perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    return "";
+  }
+  const std::string launcher =
+      "unshare --mount sh -c 'mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"' " +
+      ShellWord(target.string());
+  if (std::system((launcher + " true >/dev/null 2>&1").c_str()) != 0) return std::nullopt;
+  return launcher;
+}
+
+// The database, or its folder where its log files are made, cannot be written: the import is
+// a failure saying so in one line, and no line of the input is blamed.
+TEST_F(DatabaseCommandTest, ImportIntoAReadOnlyDatabaseIsAFailureNamingItsCause) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"ro/run.db", "talbreno: the database 'ro/run.db' is read-only, while "},
+      {"ro",
+       "talbreno: the database 'ro/run.db' is in a read-only folder, where its log files "
+       "(-wal, -shm) cannot be made, while "},
+  };
+  Write("items.jsonl", R"({"file":"TABLES","key":"T2","attributes":["new"]})");
+  for (const auto& [target, message] : cases) {
+    std::filesystem::remove_all(scratch / "ro");
+    std::filesystem::create_directory(scratch / "ro");
+    CreateDatabase("ro/run.db");
+    ASSERT_EQ(Run({"db", "import", "--db", "ro/run.db"},
+                  R"({"file":"TABLES","key":"T1","attributes":["kept"]})")
+                  .exitCode,
+              0);
+    const std::string before = Run({"db", "export", "--db", "ro/run.db"}).out;
+
+    const std::optional<std::string> launcher = ReadOnlyLauncher(scratch / target);
+    if (!launcher)
+      GTEST_SKIP() << "cannot make a file read-only for root here (no mount namespace)";
+    const CommandResult result = RunTalbreno(
+        scratch.Folder(), {"db", "import", "--db", "ro/run.db", "items.jsonl"}, "", *launcher);
+    std::filesystem::permissions(scratch / target, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+
+    EXPECT_EQ(result.exitCode, 3) << target;
+    EXPECT_THAT(result.err, ::testing::StartsWith(message)) << target;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_THAT(result.err, ::testing::Not(HasSubstr("line 1"))) << target;
+    EXPECT_EQ(Run({"db", "export", "--db", "ro/run.db"}).out, before) << target;
   }
 }
 

@@ -107,7 +107,10 @@ TEST(StoreTest, UnopenablePathIsAClearError) {
     Open("/nonexistent-dir/sub/base.db");
     FAIL() << "opened an impossible path";
   } catch (const DbError& error) {
-    EXPECT_NE(std::string(error.what()).find("/nonexistent-dir/sub/base.db"), std::string::npos);
+    EXPECT_NE(std::string(error.what())
+                  .find("the database '/nonexistent-dir/sub/base.db' cannot be opened"),
+              std::string::npos)
+        << error.what();
   }
 }
 

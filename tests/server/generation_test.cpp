@@ -115,6 +115,18 @@ TEST_F(ServerTest, BadRunsFailNamingWhatIsWrong) {
        "the period \"2001-12\" is not a month written yyyymm"},
       {"month 13", [&] { PutSelection(selected); }, "200113", funds, "is not a month"},
       {"no fund", [&] { PutSelection(selected); }, "200112", {}, "no fund given"},
+      {"an amount the page cannot show",
+       [&] {
+         PutSelection(selected);
+         auto invoice = store->OpenFile("FACTURORG")->Read(selected[2]);
+         invoice->SetValue(12, "123456789012");
+         invoice->SetValue(14, "0");
+         invoice->SetValue(15, "123456789012");
+         invoice->DBWrite();
+       },
+       "200112", funds,
+       "invoice " + selected[2] +
+           ": its \"Montant brut\" 1.234.567.890,12 would make the statement's table "},
       {"invoice period",
        [&] {
          PutSelection(selected);
@@ -179,8 +191,9 @@ TEST_F(ServerTest, ANumberThatWentBackwardsNeverReplacesAnArchivedStatement) {
 
 // A fund and activity with more rows than one statement holds is billed on consecutive
 // statements, each under the limit and complete, and every invoice on exactly one of them.
+
 TEST_F(ServerTest, AFundAndActivityPastTheRowLimitIsSplitIntoWholeStatements) {
-  const auto unbilled = Selected("200112", {funds[0]});
+  const auto unbilled = Selected("200206", {funds[0]});
   ASSERT_FALSE(unbilled.empty());
   const auto invoices = store->OpenFile("FACTURORG");
   const std::string activity = invoices->Read(unbilled[0])->Value(6);
@@ -197,15 +210,18 @@ TEST_F(ServerTest, AFundAndActivityPastTheRowLimitIsSplitIntoWholeStatements) {
       invoices->Write(key, templates[copy % templates.size()]);
     }
   });
-  const auto billed = Bill("200112", {funds[0]});
+  const auto billed = Bill("200206", {funds[0]});
 
   std::vector<std::string> split;
   for (const std::string& key : WorkList()) {
     if (key.rfind(std::string(kDemoEntity) + activity + funds[0], 0) == 0) split.push_back(key);
   }
-  ASSERT_EQ(split.size(), 2u);
-  EXPECT_EQ(std::stol(split[1].substr(split[1].size() - 6)),
-            std::stol(split[0].substr(split[0].size() - 6)) + 1);
+  // Two by their rows at least; more when a part's totals are wider than the page shows.
+  ASSERT_GE(split.size(), 2u);
+  for (std::size_t k = 1; k < split.size(); ++k) {
+    EXPECT_EQ(std::stol(split[k].substr(split[k].size() - 6)),
+              std::stol(split[k - 1].substr(split[k - 1].size() - 6)) + 1);
+  }
   std::size_t onStatements = 0;
   for (const std::string& key : split) {
     const Rows rows = ArchiveRows(key);
@@ -222,7 +238,7 @@ TEST_F(ServerTest, AFundAndActivityPastTheRowLimitIsSplitIntoWholeStatements) {
     const auto invoice = invoices->Read(key);
     if (invoice->Value(6) != activity) continue;
     ++ofTheGroup;
-    EXPECT_TRUE(invoice->Value(10) == split[0] || invoice->Value(10) == split[1]) << key;
+    EXPECT_NE(std::find(split.begin(), split.end(), invoice->Value(10)), split.end()) << key;
   }
   EXPECT_EQ(onStatements, ofTheGroup);
 }

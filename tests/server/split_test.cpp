@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "server/Lookups.h"
 #include "server/StatementSplit.h"
 
 namespace server {
@@ -70,6 +71,45 @@ TEST(SplitTest, AtTheRealLimitEveryInvoiceIsOnExactlyOneStatement) {
     EXPECT_EQ(lines, 2 * beneficiaries);
     EXPECT_EQ(parts.front().size(), 2 * pairs);
   }
+}
+
+// Invoices of one amount each, every one its own beneficiary.
+std::vector<InvoiceLine> Amounts(int count, std::int64_t gross) {
+  std::vector<InvoiceLine> lines;
+  for (int i = 0; i < count; ++i) {
+    InvoiceLine line;
+    line.key = std::to_string(1000000 + i).substr(1);
+    line.civilAide = "B" + line.key;
+    line.name = "DUPONT Jean";
+    line.period = "200206";
+    line.gross = gross;
+    line.net = gross;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(SplitTest, TotalsTooWideForThePageAreHalvedNotRefused) {
+  // A thousand invoices of 1.234.567,89 add up past a billion: no page shows that total.
+  const auto statements = LayOutForThePage(Amounts(1000, 123456789));
+  ASSERT_GE(statements.size(), 2u);
+  std::size_t invoices = 0;
+  std::int64_t gross = 0;
+  for (const auto& [lines, table] : statements) {
+    EXPECT_EQ(table.invoices, lines.size());
+    EXPECT_LT(table.sums.gross, 100000000000);
+    invoices += table.invoices;
+    gross += table.sums.gross;
+  }
+  EXPECT_EQ(invoices, 1000u);
+  EXPECT_EQ(gross, 123456789000);
+  // One statement is kept whole when it fits.
+  EXPECT_EQ(LayOutForThePage(Amounts(3, 123456789)).size(), 1u);
+}
+
+TEST(SplitTest, AnInvoiceTooWideForThePageIsStillRefused) {
+  EXPECT_THROW(LayOutForThePage(Amounts(1, 123456789012)), TooWideForThePage);
+  EXPECT_THROW(LayOutForThePage(Amounts(5, 123456789012)), TooWideForThePage);
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "orbalink/Orbalink.h"
+#include "orbalink/SqliteCause.h"
+#include "tests/orbalink/Helpers.h"
+
+namespace orbalink {
+namespace {
+
+using namespace orbalink::testing;
+using namespace std::chrono_literals;
+
+TEST(StorageFailureTest, AWriteBehindAnotherProcesssLockFailsSayingSoThenWorksOnceItGoes) {
+  TempDir dir;
+  const std::string path = dir.File("base.db");
+  auto store = Open(path, OpenOptions{.busyWait = 100ms});
+  store->CreateFile("TEMPO");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  std::string message;
+  EXPECT_EQ(ErrorOf([&] { store->OpenFile("TEMPO")->Write("K", "x"); }, &message),
+            talbreno::kErrStorage);
+  EXPECT_EQ(
+      message.rfind(
+          "the database '" + path + "' is locked by another process (waited 100 ms), while ", 0),
+      0u)
+      << message;
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store->OpenFile("TEMPO")->Write("K", "x");
+  EXPECT_EQ(store->OpenFile("TEMPO")->Read("K")->Value(), "x");
+}
+
+// The words a clerk's one-line error gives for each cause; extended codes read as their
+// primary code.
+TEST(StorageFailureTest, EachCauseIsSaidInPlainWords) {
+  const std::pair<int, const char*> cases[] = {
+      {SQLITE_BUSY, "the database 'dept.db' is locked by another process (waited 5 s)"},
+      {SQLITE_BUSY_SNAPSHOT, "the database 'dept.db' is locked by another process (waited 5 s)"},
+      {SQLITE_LOCKED, "the database 'dept.db' is locked by another process (waited 5 s)"},
+      {SQLITE_READONLY, "the database 'dept.db' is read-only"},
+      {SQLITE_READONLY_DBMOVED, "the database 'dept.db' is read-only"},
+      {SQLITE_FULL, "the disk is full (the database 'dept.db' cannot grow)"},
+      {SQLITE_IOERR_WRITE,
+       "the system failed to read or write the database 'dept.db' (input/output error)"},
+      {SQLITE_CANTOPEN,
+       "the database 'dept.db' cannot be opened: its folder is missing or not writable, or it "
+       "is not a file"},
+      {SQLITE_NOTADB, "the database 'dept.db' is not a database file"},
+      {SQLITE_CORRUPT, "the database 'dept.db' is damaged (its content is corrupt)"},
+      {SQLITE_CONSTRAINT, "entry refused"},
+  };
+  for (const auto& [code, words] : cases) {
+    EXPECT_EQ(sqlite::PlainCause(code, "dept.db", kBusyWait, "entry refused"), words) << code;
+  }
+  EXPECT_EQ(sqlite::PlainCause(SQLITE_READONLY, ":memory:", kBusyWait, ""),
+            "the database is read-only");
+}
+
+}  // namespace
+}  // namespace orbalink

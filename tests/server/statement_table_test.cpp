@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "control/Text.h"
+#include "server/Lookups.h"
+#include "server/Money.h"
+#include "server/StatementTable.h"
+
+namespace server {
+namespace {
+
+namespace text = talbreno::text;
+
+// An invoice with the longest name and provider a statement prints, so that the table is as
+// narrow as it gets only when they are narrowed; the share is an eighth of the gross.
+InvoiceLine Invoice(const std::string& key, const std::string& civilAide, std::int64_t gross) {
+  InvoiceLine line{key,
+                   civilAide,
+                   "DUPONT-MARTINEAU Jean-Christophe",
+                   "Aide à domicile",
+                   "Woëvre-Nord",
+                   "P" + civilAide,
+                   "200206",
+                   "4"};
+  line.hoursPlanned = 15167;
+  line.hoursDone = 3000;
+  line.rate = 1850;
+  line.gross = gross;
+  line.shareRate = 1250;
+  line.share = gross / 8;
+  line.net = gross - line.share;
+  return line;
+}
+
+std::string Trim(const std::string& cell) {
+  const auto first = cell.find_first_not_of(' ');
+  return first == std::string::npos ? ""
+                                    : cell.substr(first, cell.find_last_not_of(' ') - first + 1);
+}
+
+// A printed row: a separator, then each cell followed by a separator.
+std::size_t PrintedWidth(const Cells& row) {
+  std::size_t width = row.size() + 1;
+  for (const std::string& cell : row) width += text::Len(cell);
+  return width;
+}
+
+std::string Refusal(const std::vector<InvoiceLine>& lines) {
+  try {
+    LayOutTable(lines);
+  } catch (const RunFailure& failure) {
+    return failure.what();
+  }
+  return "";
+}
+
+// Figures are never cut. Names narrowed, a table may grow past the 132 columns of a
+// dot-matrix line as far as the page's closing rule (136); an amount that would take it
+// further is refused, named whole with its invoice.
+TEST(StatementTableTest, AnAmountIsPrintedWholeOrTheStatementRefused) {
+  struct Case {
+    std::int64_t gross;
+    std::size_t width;  // 0: refused
+  };
+  const Case cases[] = {
+      {123456789, 132},
+      {1234567890, 136},
+      {12345678900, 0},
+      {123456789012, 0},
+  };
+  for (const Case& test : cases) {
+    const InvoiceLine line = Invoice("0000123", "001234", test.gross);
+    SCOPED_TRACE(FrenchAmount(test.gross));
+    if (test.width == 0) {
+      EXPECT_NE(
+          Refusal({line}).find("invoice 0000123: its \"Montant brut\" " + FrenchAmount(test.gross) +
+                               " would make the statement's table "),
+          std::string::npos)
+          << Refusal({line});
+      continue;
+    }
+    const Table table = LayOutTable({line});
+    for (const Cells* row : {&table.body.at(0), &table.total}) {
+      EXPECT_EQ(Trim(row->at(10)), FrenchAmount(line.gross));
+      EXPECT_EQ(Trim(row->at(12)), FrenchAmount(line.share));
+      EXPECT_EQ(Trim(row->at(13)), FrenchAmount(line.net));
+      EXPECT_EQ(PrintedWidth(*row), test.width);
+    }
+  }
+  EXPECT_NE(Refusal({Invoice("0000123", "001234", 123456789012)})
+                .find("invoice 0000123: its \"Montant brut\" 1.234.567.890,12 would make the "
+                      "statement's table 144 columns wide, more than the 136 a page shows"),
+            std::string::npos);
+}
+
+// No invoice is large, but their sum crosses a billion: the total is what the page cannot
+// show, and the refusal names it whole.
+TEST(StatementTableTest, ATotalPastWhatThePageShowsIsRefusedNamedWhole) {
+  std::vector<InvoiceLine> lines;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string number = std::to_string(1000000 + i).substr(1);
+    lines.push_back(Invoice("0" + number, number, 123456789));
+  }
+  EXPECT_EQ(Refusal(lines).rfind("the statement billing invoice 0000000: its total \"Montant "
+                                 "brut\" 1.234.567.890,00 would make the statement's table ",
+                                 0),
+            0u)
+      << Refusal(lines);
+}
+
+}  // namespace
+}  // namespace server
