@@ -36,8 +36,9 @@ const std::vector<Command>& Commands() {
       {"print", "Print the statements of a period's unbilled invoices (a normal run)",
        "The unbilled invoices of up to four funds, up to the period, every activity, are\n"
        "archived by the server as statements (one per fund and activity, several in a row when\n"
-       "one would pass 30,000 rows), then printed. A run that fails after archiving names the\n"
-       "statements it billed and the reprint command that prints them.",
+       "one would pass 30,000 rows or its totals the page's width), then printed. A run that\n"
+       "fails after archiving names the statements it billed and the reprint command that\n"
+       "prints them.",
        DefinePrint},
       {"reprint", "Print again the statements archived for a period",
        "From your last work list when a run kept one; otherwise the statements of each fund\n"
