@@ -84,17 +84,23 @@ class RunGuaranteesTest : public ::testing::Test {
     return args;
   }
 
-  std::set<std::string> Unbilled() {
+  // The keys a selection sentence over file answers, in its order.
+  std::vector<std::string> Keys(const std::string& file, const std::string& sentence) {
     const auto store = orbalink::Open(Database().string());
     DynamicArray query;
-    query.SetValue(1, "SSELECT FACTURORG AVEC 10 = \"\"");
-    query.SetValue(2, "FACTURORG");
+    query.SetValue(1, sentence);
+    query.SetValue(2, file);
     query.SetValue(3, "0");
     std::int32_t status = 0;
     const auto answer = store->Select(query.Value(), "", status);
-    std::set<std::string> keys;
-    for (long row = 1; row <= answer->DCount(); ++row) keys.insert(answer->Value(row, 1));
+    std::vector<std::string> keys;
+    for (long row = 1; row <= answer->DCount(); ++row) keys.push_back(answer->Value(row, 1));
     return keys;
+  }
+
+  std::set<std::string> Unbilled() {
+    const auto keys = Keys("FACTURORG", "SSELECT FACTURORG AVEC 10 = \"\"");
+    return {keys.begin(), keys.end()};
   }
 
   static std::string User() { return text::UCase(platform::SystemUserName()); }
@@ -201,18 +207,14 @@ TEST_F(RunGuaranteesTest, AReprintWithoutActivityGivesBackTheWholeRun) {
 TEST_F(RunGuaranteesTest, AReprintNeverPrintsAnotherRunsLeftoverList) {
   const CommandResult first = RunTalbreno(scratch.Folder(), Print("first.pdf"));
   ASSERT_EQ(first.exitCode, 0) << first.err;
-  {
-    const auto store = orbalink::Open(Database().string());
-    DynamicArray query;
-    query.SetValue(1, "SSELECT ARCHIVEBORDCAISSE AVEC 0 = \"55]\"");
-    query.SetValue(2, "ARCHIVEBORDCAISSE");
-    query.SetValue(3, "0");
-    std::int32_t status = 0;
-    const auto keys = store->Select(query.Value(), "", status);
-    DynamicArray list;
-    for (long row = 1; row <= keys->DCount(); ++row) list.SetValue(1, row, keys->Value(row, 1));
-    store->OpenFile("TEMPO")->Write("ARCHIVEBORDCAISSE" + User(), list.Value());
+  DynamicArray list;
+  for (const std::string& key :
+       Keys("ARCHIVEBORDCAISSE", "SSELECT ARCHIVEBORDCAISSE AVEC 0 = \"55]\"")) {
+    list.SetValue(1, list.DCount(1) + 1, key);
   }
+  orbalink::Open(Database().string())
+      ->OpenFile("TEMPO")
+      ->Write("ARCHIVEBORDCAISSE" + User(), list.Value());
   const CommandResult other = RunTalbreno(
       scratch.Folder(), {"reprint", "--db", "run.db", "--period", "200112", "--entity", "99",
                          "--fund", "NOSUCHFUND", "--printer", "PDF", "--output", "other.pdf"});
