@@ -11,6 +11,7 @@
 #include "server/Money.h"
 #include "server/Server.h"
 #include "server/StatementSplit.h"
+#include "words/Currency.h"
 
 namespace server {
 namespace {
@@ -60,34 +61,27 @@ Run ReadArguments(const std::vector<std::string>& arguments) {
   return run;
 }
 
-// The changeover day, or nothing when CONSTANTESPAIE does not give one: every period is then
-// in euros, as the amount in words takes it.
-std::optional<long> ChangeoverDay(talbreno::Database& database) {
-  try {
-    const auto constants = database.OpenFile("CONSTANTESPAIE")->Read(constantespaie::kItem);
-    return std::stol(constants->Value(constantespaie::kBasculeEuro));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-class Currency {
+// Francs or euros for each period, decided as the amount in words decides it, from the same
+// changeover day: a statement's header and its words never disagree.
+class PeriodCurrencies {
  public:
-  explicit Currency(std::optional<long> changeover) : changeover_(changeover) {}
+  explicit PeriodCurrencies(talbreno::Database& database)
+      : changeover_(talbreno::words::ChangeoverDay(&database)) {}
 
   bool Francs(const std::string& period) {
-    if (!changeover_) return false;
     auto found = francs_.find(period);
     if (found == francs_.end()) {
       const std::string first = "01/" + period.substr(4, 2) + "/" + period.substr(0, 4);
-      found =
-          francs_.emplace(period, std::stol(orbalink::DateToDayNumber(first)) < *changeover_).first;
+      const double day = std::stod(orbalink::DateToDayNumber(first));
+      const bool francs =
+          talbreno::words::ChooseCurrency(changeover_, day) == talbreno::words::Currency::Franc;
+      found = francs_.emplace(period, francs).first;
     }
     return found->second;
   }
 
  private:
-  std::optional<long> changeover_;
+  std::optional<double> changeover_;
   std::map<std::string, bool> francs_;
 };
 
@@ -184,7 +178,7 @@ class Generation {
         invoices_(store.OpenFile("FACTURORG")),
         archive_(store.OpenFile("ARCHIVEBORDCAISSE")),
         activities_(store.OpenFile("ACTIVITES")),
-        currency_(ChangeoverDay(store)),
+        currency_(store),
         lookups_(store),
         texts_(DepartmentTexts(store)) {
     const auto fundsFile = store.OpenFile("ORGPRISECHARGE");
@@ -303,7 +297,7 @@ class Generation {
   std::shared_ptr<File> invoices_;
   std::shared_ptr<File> archive_;
   std::shared_ptr<File> activities_;
-  Currency currency_;
+  PeriodCurrencies currency_;
   Lookups lookups_;
   StatementTexts texts_;
   std::vector<std::shared_ptr<talbreno::Record>> funds_;

@@ -6,6 +6,7 @@
 
 #include "control/Error.h"
 #include "control/Text.h"
+#include "data/DbError.h"
 
 namespace talbreno::words {
 namespace {
@@ -27,17 +28,23 @@ double IntegerPart(std::string_view text, std::string_view what) {
   return std::floor(value);
 }
 
+// The failures that say the day is not known, rather than that it could not be read.
+bool UnknownDay(std::uint32_t number) {
+  return number == kErrNoSuchFile || number == kErrNotFound || number == kErrTypeMismatch;
+}
+
 }  // namespace
 
-double ChangeoverDay(Database* database) {
-  if (database == nullptr) {
-    throw Error(kErrObjectNotSet,
-                "cannot read the franc to euro changeover day: "
-                "TheDatabase is not set");
+std::optional<double> ChangeoverDay(Database* database) {
+  if (database == nullptr) return std::nullopt;
+  try {
+    const std::shared_ptr<File> constants = database->OpenFile("CONSTANTESPAIE");
+    const std::shared_ptr<Record> item = constants->Read("1");
+    return IntegerPart(item->Value(9), "CONSTANTESPAIE item 1 attribute 9 (changeover day)");
+  } catch (const Error& error) {
+    if (UnknownDay(error.Number())) return std::nullopt;
+    throw;
   }
-  const std::shared_ptr<File> constants = database->OpenFile("CONSTANTESPAIE");
-  const std::shared_ptr<Record> item = constants->Read("1");
-  return IntegerPart(item->Value(9), "CONSTANTESPAIE item 1 attribute 9 (changeover day)");
 }
 
 double PeriodFirstDay(Utility& utility, std::string_view periode) {

@@ -11,9 +11,13 @@
 namespace talbreno::words {
 
 // The changeover day: the integer part of attribute 9 of item "1" of CONSTANTESPAIE, as the
-// database numbers days. Fails when database is null, the file or item is missing, or the
-// attribute is not a number. The file and record are released before it returns.
-double ChangeoverDay(Database* database);
+// database numbers days. Nothing when it is not known: no database, no such file or item, an
+// attribute that is not a day number ("12420,5", "12420x"). Any other failure, a storage
+// failure above all, is thrown: a statement's currency must never be guessed past one. The
+// file and record are released before it returns. The control's amount in words and the
+// server's archive generation both read the day here and choose with ChooseCurrency, so a
+// statement's header and its words always agree.
+std::optional<double> ChangeoverDay(Database* database);
 
 // The day number of the first day of periode ("yyyymm"), through the utility's conversion of
 // "01/mm/yyyy". Fails when the conversion fails or answers something other than a number.

@@ -9,13 +9,14 @@
 namespace talbreno {
 
 // Leaves the words of Montant in W_SommeLettre and pads Montant's integer part to seven
-// digits. Nothing fails out of here: a currency lookup that fails gives euros, and an amount
-// that is not digits with two cents leaves the words empty and Montant as it was.
+// digits. Nothing fails out of here: a changeover day that is not known gives euros, and an
+// amount that is not digits with two cents leaves the words empty and Montant as it was.
 void Ctr_Talbreno::Recherche_SommeLettre(std::string& Montant) {
   std::optional<double> changeoverDay;
   std::optional<double> periodDay;
-  // A lookup that fails has an answer of its own, euros; it is not the run's failure.
-  TryStep([&] { changeoverDay = words::ChangeoverDay(Variables::TheDatabase.get()); });
+  // A day that is not known gives euros; a day that could not be read (a storage failure) is
+  // the run's failure, noted for its host, and the words are still written in euros.
+  ResumeNext([&] { changeoverDay = words::ChangeoverDay(Variables::TheDatabase.get()); });
   TryStep([&] { periodDay = words::PeriodFirstDay(TheUtility(), W_Periode); });
   const words::Currency currency = words::ChooseCurrency(changeoverDay, periodDay);
 

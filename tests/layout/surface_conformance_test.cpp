@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
 
@@ -74,11 +76,13 @@ TEST_P(SurfaceConformance, KeepsTheFontAndPageSettings) {
   EXPECT_EQ(surface->Orientation(), PrintSurface::kLandscape);
 }
 
-// Where the real surfaces write: a file per test, in the test's temporary folder.
+// Where the real surfaces write: a file per test and process in the temporary folder, so
+// that two test runs side by side (the plain and the sanitizer build) never share one.
 std::filesystem::path OutputFile(const char* extension) {
   std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   for (char& c : name) c = c == '/' ? '_' : c;
-  return std::filesystem::path(::testing::TempDir()) / ("conformance-" + name + extension);
+  return std::filesystem::path(::testing::TempDir()) /
+         ("conformance-" + std::to_string(getpid()) + "-" + name + extension);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,25 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace talbreno::testing {
 
-// A fresh folder for one test's output, removed with it.
+// A fresh folder for one test's output, removed with it. Named after the test and made the
+// way mkdtemp makes a folder, so that two test runs side by side (the plain and the
+// sanitizer build, two checkouts) never share or delete each other's.
 class Scratch {
  public:
   Scratch() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::path(::testing::TempDir()) /
-              Flat(std::string("talbreno-") + test->test_suite_name() + "-" + test->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    std::string pattern =
+        (std::filesystem::path(::testing::TempDir()) /
+         Flat(std::string("talbreno-") + test->test_suite_name() + "-" + test->name() + "-XXXXXX"))
+            .string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("cannot make a scratch folder like " + pattern);
+    }
+    folder_ = pattern;
   }
   ~Scratch() { std::filesystem::remove_all(folder_); }
 

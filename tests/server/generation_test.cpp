@@ -243,5 +243,28 @@ TEST_F(ServerTest, AFundAndActivityPastTheRowLimitIsSplitIntoWholeStatements) {
   EXPECT_EQ(onStatements, ofTheGroup);
 }
 
+// The header's currency and the words' are decided by one function: a changeover day that is
+// not a day number is not known, so both say euros (the header used to read "12420,5" as day
+// 12420 and say francs, while the words said euros).
+TEST_F(ServerTest, AChangeoverDayThatIsNotADayGivesEurosAsTheWordsDo) {
+  for (const char* notADay : {"12420,5", "12420x"}) {
+    store = orbalink::Open(":memory:");
+    SetUp();
+    talbreno::DynamicArray constants(store->OpenFile("CONSTANTESPAIE")->Read("1")->Value());
+    constants.SetValue(9, notADay);
+    store->OpenFile("CONSTANTESPAIE")->Write("1", constants.Value());
+    Bill("200112", funds);
+    const Rows rows = ArchiveRows(WorkList().front());
+    EXPECT_EQ(rows[0].at(8), "E") << notADay;
+    std::string amount;
+    for (const auto& row : rows) {
+      for (const std::string& cell : row) {
+        if (cell.rfind("Montant : ", 0) == 0) amount = cell;
+      }
+    }
+    EXPECT_TRUE(amount.ends_with(" euros")) << notADay << ": " << amount;
+  }
+}
+
 }  // namespace
 }  // namespace server::testing

@@ -44,7 +44,7 @@ class SpyDatabase : public DatabaseWrapper {
 
   std::shared_ptr<File> OpenFile(const std::string& name) override {
     calls.push_back("OpenFile " + name);
-    if (name == failOpenFile) throw DbError(kErrNoSuchFile, "injected failure opening " + name);
+    if (name == failOpenFile) throw DbError(failOpenFileWith, "injected failure opening " + name);
     return std::make_shared<SpyFile>(DatabaseWrapper::OpenFile(name), calls);
   }
   std::shared_ptr<DynamicArray> Select(const std::string& query, const std::string& option,
@@ -60,6 +60,7 @@ class SpyDatabase : public DatabaseWrapper {
 
   std::vector<std::string> calls;
   std::string failOpenFile;
+  std::uint32_t failOpenFileWith = kErrNoSuchFile;
 };
 
 }  // namespace talbreno::testing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/DbError.h"
 #include "tests/words/WordsFixture.h"
 
 namespace talbreno::testing {
@@ -49,8 +50,10 @@ TEST_F(CurrencyTest, EurosWhenTheChangeoverDayCannotBeKnown) {
       "B");  // item "1" without attribute 9
   EXPECT_EQ(Words("2,00"), "deux euros ") << "attribute 9 missing";
 
-  SetConstants(ConstantsWithChangeoverDay("01/01/2002"));
-  EXPECT_EQ(Words("2,00"), "deux euros ") << "attribute 9 not a day number";
+  for (const char* notADay : {"01/01/2002", "12421,5", "12421x"}) {
+    SetConstants(ConstantsWithChangeoverDay(notADay));
+    EXPECT_EQ(Words("2,00"), "deux euros ") << notADay << ": not a day number";
+  }
 
   store->OpenFile("CONSTANTESPAIE")->Delete("1");
   EXPECT_EQ(Words("2,00"), "deux euros ") << "item 1 missing";
@@ -62,6 +65,23 @@ TEST_F(CurrencyTest, EurosWhenTheChangeoverDayCannotBeKnown) {
   EXPECT_EQ(Words("2,00"), "deux euros ") << "period day not a number";
   control.W_Periode = "";
   EXPECT_EQ(Words("2,00"), "deux euros ") << "no period";
+}
+
+// A day that could not be read is not a day that is not known: the words still come out (in
+// euros), but the run has failed and its host is told.
+TEST_F(CurrencyTest, AStorageFailureReadingTheDayIsTheRunsFailure) {
+  Francs();
+  Variables::ClearSkippedFailures();
+  database->failOpenFile = "CONSTANTESPAIE";
+  database->failOpenFileWith = kErrStorage;
+  EXPECT_EQ(Words("2,00"), "deux euros ");
+  ASSERT_EQ(Variables::SkippedFailures.size(), 1u);
+  EXPECT_EQ(Variables::SkippedFailures[0].number, kErrStorage);
+
+  Variables::ClearSkippedFailures();
+  database->failOpenFileWith = kErrNoSuchFile;
+  EXPECT_EQ(Words("2,00"), "deux euros ");
+  EXPECT_TRUE(Variables::SkippedFailures.empty()) << "no constants file: the day is not known";
 }
 
 TEST_F(CurrencyTest, EurosWithoutTheConstantsFile) {
