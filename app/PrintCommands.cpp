@@ -78,7 +78,7 @@ Handler DefinePrinters(CLI::App& command, Console& console) {
     }
     const std::unique_ptr<platform::Spooler> spooler = platform::CupsSpooler();
     const platform::PrinterCollection printers(*spooler, settings);
-    ListPrinters(printers, settings.pdfFile.string(), settings.textFile.string(), console.out);
+    ListPrinters(printers, console.out);
     return ExitCode::kDone;
   };
 }

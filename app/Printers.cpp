@@ -44,16 +44,13 @@ std::string PrinterKind(const std::string& name) {
   return platform::IsDotMatrix(name) ? "dot-matrix" : "page";
 }
 
-void ListPrinters(const platform::PrinterCollection& printers, const std::string& pdfFile,
-                  const std::string& textFile, std::ostream& out) {
+void ListPrinters(const platform::PrinterCollection& printers, std::ostream& out) {
   const std::vector<std::string> names = printers.Names();
   std::size_t width = 4;
   for (const std::string& name : names) width = std::max(width, name.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    // The collection ends with its two file printers: "PDF", then "MATRIC".
     std::string where;
-    if (i + 2 == names.size()) where = "writes " + pdfFile;
-    if (i + 1 == names.size()) where = "writes " + textFile;
+    if (const auto file = printers.FileOf(i)) where = "writes " + file->string();
     std::ostringstream line;
     line << std::setw(3) << i << "  " << std::left << std::setw(static_cast<int>(width)) << names[i]
          << "  " << std::setw(10) << PrinterKind(names[i]) << std::right

@@ -21,7 +21,6 @@ std::string PrinterKind(const std::string& name);
 
 // One line per printer: index, name, kind, where the file printers write, the default
 // marked.
-void ListPrinters(const platform::PrinterCollection& printers, const std::string& pdfFile,
-                  const std::string& textFile, std::ostream& out);
+void ListPrinters(const platform::PrinterCollection& printers, std::ostream& out);
 
 }  // namespace talbreno::app

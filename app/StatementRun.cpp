@@ -48,18 +48,12 @@ DynamicArray FundList(const std::vector<std::string>& funds) {
   return list;
 }
 
-std::string Where(const platform::PrinterCollection& printers,
-                  const platform::PrinterSettings& settings) {
-  const auto file = [](const std::filesystem::path& path) {
-    return path == platform::kStandardOutput ? std::string("the standard output")
-                                             : std::filesystem::absolute(path).string();
-  };
-  const std::vector<std::string> names = printers.Names();
+std::string Where(const platform::PrinterCollection& printers) {
   const std::size_t current = printers.CurrentIndex();
-  // The collection ends with its two file printers: "PDF", then "MATRIC".
-  if (current + 2 == names.size()) return file(settings.pdfFile);
-  if (current + 1 == names.size()) return file(settings.textFile);
-  return "printer " + names[current];
+  const std::optional<std::filesystem::path> file = printers.FileOf(current);
+  if (!file) return "printer " + printers.Names()[current];
+  return *file == platform::kStandardOutput ? std::string("the standard output")
+                                            : std::filesystem::absolute(*file).string();
 }
 
 // The run's skipped failures join what the host's own collaborators saw.
@@ -102,13 +96,11 @@ void TellRecovery(const RunLog& log, const RunRequest& request, Console& console
 
 // A file printer named without --output writes its default file in the current folder;
 // that file is checked before billing as --output would be.
-void CheckDefaultOutput(const platform::PrinterCollection& printers,
-                        const platform::PrinterSettings& settings, std::int16_t chosen,
+void CheckDefaultOutput(const platform::PrinterCollection& printers, std::int16_t chosen,
                         const std::filesystem::path& database) {
-  const std::size_t count = printers.Names().size();
-  // The collection ends with its two file printers: "PDF", then "MATRIC".
-  if (static_cast<std::size_t>(chosen) + 2 == count) CheckOutputFile(settings.pdfFile, database);
-  if (static_cast<std::size_t>(chosen) + 1 == count) CheckOutputFile(settings.textFile, database);
+  if (const auto file = printers.FileOf(static_cast<std::size_t>(chosen))) {
+    CheckOutputFile(*file, database);
+  }
 }
 
 ExitCode Report(const RunLog& log, const RunRequest& request, const std::string& where,
@@ -160,9 +152,8 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   platform::PrinterCollection printers(spooler, settings);
   std::optional<std::int16_t> chosen;
   if (request.printer) chosen = ResolvePrinter(printers.Names(), *request.printer);
-  // The collection ends with its two file printers: "PDF", then "MATRIC".
-  if (request.onPdfFilePrinter) chosen = static_cast<std::int16_t>(printers.Names().size() - 2);
-  if (chosen && !request.output) CheckDefaultOutput(printers, settings, *chosen, request.database);
+  if (request.onPdfFilePrinter) chosen = printers.PdfFilePrinter();
+  if (chosen && !request.output) CheckDefaultOutput(printers, *chosen, request.database);
 
   // Opened first: a file that is not a Talbreno database is refused before anything is
   // made beside it.
@@ -198,7 +189,7 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   control.EndProgress();
   NoteSkippedFailures(log);
   Variables::Reset();
-  return Report(log, request, Where(printers, settings), console);
+  return Report(log, request, Where(printers), console);
 }
 
 }  // namespace talbreno::app

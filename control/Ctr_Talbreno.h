@@ -66,6 +66,10 @@ class Ctr_Talbreno {
   Utility& TheUtility();
   // Orientation, then the five layout routines over R_ArchiveBordCaisse.
   void PrintStatement();
+  // A new page under the page header, and the table header too when asked. The headers move
+  // the row cursor through the heading block; W_Rang is put back afterwards, so the row that
+  // waits to be printed is still the current one. A failing header ends the caller as it is.
+  void ContinueOnNewPage(bool withTableHeader);
   // Which archived statements a reprint for these funds may print.
   StatementKeyFilter RunStatements(const DynamicArray& funds) const;
   // Whether a ChoosePrinter reply names a printer of the collection.

@@ -2,6 +2,7 @@
 
 #include "control/Error.h"
 #include "control/Variables.h"
+#include "data/ArchiveLayout.h"
 #include "layout/Closing.h"
 #include "layout/Columns.h"
 #include "layout/Layout.h"
@@ -9,8 +10,8 @@
 namespace talbreno::layout {
 namespace {
 
-// Total rows span the table's fifteen columns; T2 has one cell more, its label first.
-constexpr long kTotalCells = 15;
+// Total rows span the table's columns; T2 has one cell more, its label first.
+constexpr long kTotalCells = kStatementColumns;
 
 // The euro label starts 1.5 cm left of its column's rule, so that it reads as the caption of
 // the amount in euros printed after that rule.

@@ -55,11 +55,7 @@ void PrintRule(PrintSurface& printer) {
 void Ctr_Talbreno::Fin_Page() {
   PrintSurface& printer = platform_.Printer();
   if (Variables::W_NbLignes >= W_MaxLignes) {
-    // The page header moves the cursor through the heading block; put it back.
-    const Int16 row = W_Rang;
-    printer.NewPage();
-    Imprime_Entete_Bordereau_Fact();
-    W_Rang = row;
+    ContinueOnNewPage(false);
   }
   // Each filler is a blank printed and ended, so that the line takes its height.
   do {

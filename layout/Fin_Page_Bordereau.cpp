@@ -38,11 +38,7 @@ void Ctr_Talbreno::Fin_Page_Bordereau() {
 
   printer.Print(" ", LineEnd::End);
   if (Variables::W_NbLignes + kClosingLines > W_MaxLignes) {
-    // The page header moves the cursor through the heading block; the closing waits.
-    const Int16 row = W_Rang;
-    printer.NewPage();
-    Imprime_Entete_Bordereau_Fact();
-    W_Rang = row;
+    ContinueOnNewPage(false);
   }
   printer.SetCurrentX(0);
   printer.Print(record.Value(W_Rang), LineEnd::End);

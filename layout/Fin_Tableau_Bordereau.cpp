@@ -1,16 +1,13 @@
 #include "control/Ctr_Talbreno.h"
 #include "control/Text.h"
 #include "control/Variables.h"
+#include "data/ArchiveLayout.h"
 #include "layout/Columns.h"
 #include "layout/Layout.h"
 #include "layout/Sections.h"
 
 namespace talbreno {
 namespace {
-
-// The table always has this many columns: the archive generation lays every statement out
-// with the same fifteen.
-constexpr long kTableColumns = 15;
 
 // Puts the row cursor back however the routine ends: the look-ahead only peeks, and a failure
 // half-way through must not leave the statement closing on the wrong row.
@@ -46,7 +43,7 @@ void Ctr_Talbreno::Fin_Tableau_Bordereau() {
     printer.Line(0, top, 0, bottom);
   }
   Int16 width;
-  for (long i = 1; i <= kTableColumns; ++i) {
+  for (long i = 1; i <= kStatementColumns; ++i) {
     if (!layout::IsDotMatrix(printer)) {
       const float x = layout::ColumnX(layout::Columns(), i);
       printer.Line(x, top, x, bottom);
@@ -59,7 +56,7 @@ void Ctr_Talbreno::Fin_Tableau_Bordereau() {
     width += static_cast<int>(text::Len(record.Value(W_Rang - 1, i))) + 1;
   }
   if (!layout::IsDotMatrix(printer)) {
-    printer.Line(0, bottom, layout::ColumnX(layout::Columns(), kTableColumns), bottom);
+    printer.Line(0, bottom, layout::ColumnX(layout::Columns(), kStatementColumns), bottom);
   } else {
     printer.Print(text::Repeat(width, "-"), LineEnd::End);
   }

@@ -51,13 +51,8 @@ void Ctr_Talbreno::Imprime_Detail_Bordereau_Fact() {
   while (IsDetailRow(record, W_Rang)) {
     Variables::W_NbLignes += 1;
     if (Variables::W_NbLignes >= W_MaxLignes) {
-      // The headers move the cursor through the heading block; the row waits where it is.
-      const Int16 row = W_Rang;
       Fin_Tableau_Bordereau();
-      printer.NewPage();
-      Imprime_Entete_Bordereau_Fact();
-      Entete_Tableau_Bordereau_Fact();
-      W_Rang = row;
+      ContinueOnNewPage(true);
     }
     PrintRow(printer, record, W_Rang, separator);
     W_Rang += 1;

@@ -52,6 +52,26 @@ PrintSurface& PrinterCollection::Current() {
   return *surface_;
 }
 
+std::optional<std::filesystem::path> PrinterCollection::FileOf(std::size_t index) const {
+  if (index >= entries_.size()) return std::nullopt;
+  switch (entries_[index].kind) {
+    case Kind::PdfFile:
+      return settings_.pdfFile;
+    case Kind::TextFile:
+      return settings_.textFile;
+    case Kind::Queue:
+      break;
+  }
+  return std::nullopt;
+}
+
+std::int16_t PrinterCollection::PdfFilePrinter() const {
+  for (std::size_t index = 0; index < entries_.size(); ++index) {
+    if (entries_[index].kind == Kind::PdfFile) return static_cast<std::int16_t>(index);
+  }
+  return -1;
+}
+
 std::unique_ptr<PrintSurface> PrinterCollection::Open(const Entry& entry) const {
   const bool matrix = IsDotMatrix(entry.name);
   std::unique_ptr<JobOutput> output;

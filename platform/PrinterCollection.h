@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ class PrinterCollection {
   void SetCurrent(std::int16_t index);
   std::size_t CurrentIndex() const { return current_; }
   PrintSurface& Current();
+
+  // The file that printer index writes, or nothing for a spooler queue.
+  std::optional<std::filesystem::path> FileOf(std::size_t index) const;
+  // The collection's own "PDF" file printer, whatever the spooler's queues are called.
+  std::int16_t PdfFilePrinter() const;
 
  private:
   enum class Kind { Queue, PdfFile, TextFile };

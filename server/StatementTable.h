@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "data/ArchiveLayout.h"
+
 // The table of one statement: fifteen columns, every cell already padded to its column's
 // width, so that rows printed one cell after the other line up in a fixed-pitch font.
 namespace server {
 
 using Cells = std::vector<std::string>;
 
-inline constexpr std::size_t kColumns = 15;
+inline constexpr std::size_t kColumns = talbreno::kStatementColumns;
 
 // One invoice as a statement prints it; amounts in the statement's currency, in hundredths.
 struct InvoiceLine {
