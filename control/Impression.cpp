@@ -13,8 +13,8 @@ void Ctr_Talbreno::Impression(DynamicArray& W_Requete) {
   Variables::ClearSkippedFailures();
   Procedure::OpenDatabaseFiles();
 
-  ResumeNext([&] { Variables::W_Cm = 567; });
-  ResumeNext([&] { W_SauveReprise = W_Reprise; });
+  Variables::W_Cm = 567;
+  W_SauveReprise = W_Reprise;
   std::string reply;
   ResumeNext([&] { reply = TheUtility().ChoosePrinter(""); });
   ResumeNext([&] { platform_.DoEvents(); });
@@ -26,14 +26,14 @@ void Ctr_Talbreno::Impression(DynamicArray& W_Requete) {
     // A printer that cannot be made current is not printed on, and nothing is billed: going
     // on would bill the invoices and print them on whatever printer was current before.
     const bool switched = ResumeNext([&] { platform_.SetCurrentPrinter(printer); }) == 0;
-    ResumeNext([&] { Variables::W_NumPage = 0; });
+    Variables::W_NumPage = 0;
     if (switched) ResumeNext([&] { Traitement_OrgPriseChg(W_Requete); });
     ResumeNext([&] { platform_.DoEvents(); });
     ResumeNext([&] { platform_.SetMousePointer(Platform::kDefaultCursor); });
     ResumeNext([&] { SetEnabled(true); });
   }
 
-  ResumeNext([&] { W_ListeArchive.reset(); });
+  W_ListeArchive.reset();
   ResumeNext([&] { Procedure::ReleaseDatabaseObjects(); });
 }
 

@@ -14,7 +14,8 @@ void Ctr_Talbreno::PickExe(DynamicArray& W_RequeteFacturOrg) {
   std::int32_t status = 0;
   auto request = std::make_shared<DynamicArray>();
   request->SetValue("DATE.FORMAT");
-  auto result = Variables::TheDatabase->Execute(request->Value(), "", status);
+  // Neither request answers anything the control reads.
+  Variables::TheDatabase->Execute(request->Value(), "", status);
 
   R_Tempo = F_Tempo->ReadForUpdate("REQUETEFACTURORG" + user);
   std::string keys = W_RequeteFacturOrg.Value(1, 1);
@@ -31,7 +32,7 @@ void Ctr_Talbreno::PickExe(DynamicArray& W_RequeteFacturOrg) {
   request->SetValue("");
   request->SetValue(1, "P");
   request->SetValue(2, commandLine);
-  result = Variables::TheDatabase->Execute(request->Value(), "", status);
+  Variables::TheDatabase->Execute(request->Value(), "", status);
 }
 
 }  // namespace talbreno

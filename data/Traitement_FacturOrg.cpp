@@ -29,7 +29,7 @@ StatementKeyFilter Ctr_Talbreno::RunStatements(const DynamicArray& funds) const 
 // In a reprint, whatever list is left in TEMPO, only keys naming the run's entity, one of its
 // funds, its period and (when given) its activity are printed.
 void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
-  ResumeNext([&] { W_NumPage = 0; });
+  W_NumPage = 0;
   std::string user;
   ResumeNext([&] { user = text::UCase(Procedure::CurrentUserName(platform_)); });
   if (!W_Reprise) {
@@ -69,7 +69,7 @@ void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
       statements = 1;
     }
     for (Int16 statement = 1; statement <= statements; ++statement) {
-      ResumeNext([&] { W_NumPage = 0; });
+      W_NumPage = 0;
       std::string key;
       ResumeNext(
           [&] { key = byFund ? W_ListeArchive->Value(statement) : R_Tempo->Value(1, item); });

@@ -60,7 +60,7 @@ void Ctr_Talbreno::Traitement_OrgPriseChg(DynamicArray& W_Requete) {
   W_Caisse4 = W_Requete.Value(4);
 
   if (!invoices->Value(1).empty()) {
-    ResumeNext([&] { W_NumPage = 0; });
+    W_NumPage = 0;
     ResumeNext([&] { Traitement_FacturOrg(*invoices); });
     W_Reprise = W_SauveReprise;
     if (!W_Reprise) {
@@ -70,7 +70,7 @@ void Ctr_Talbreno::Traitement_OrgPriseChg(DynamicArray& W_Requete) {
     }
     ResumeNext([&] { platform_.Printer().EndDoc(); });
   } else if (W_Reprise) {
-    ResumeNext([&] { W_NumPage = 0; });
+    W_NumPage = 0;
     ResumeNext([&] { Traitement_FacturOrg(W_Requete); });
     ResumeNext([&] { platform_.Printer().EndDoc(); });
   } else {

@@ -37,7 +37,6 @@ struct SortKey {
 };
 
 struct Sentence {
-  bool sorted = false;
   std::string file;
   // Absent when every item is selected.
   std::unique_ptr<Condition> condition;

@@ -81,8 +81,9 @@ class Parser {
   }
 
   void ReadVerbAndFile(Sentence& sentence) {
+    // Both verbs select in key order unless the sentence sorts: SSELECT's own sort is that.
     if (IsWord(Peek(), "SSELECT") || IsWord(Peek(), "SELECT")) {
-      sentence.sorted = Take().text == "SSELECT";
+      Take();
     } else {
       Unexpected("SSELECT or SELECT");
     }

@@ -39,11 +39,9 @@ TalbrenoWidget::TalbrenoWidget(std::unique_ptr<platform::Spooler> spooler,
   layout->addWidget(label_);
 }
 
-// The control goes before the platform it runs on.
-TalbrenoWidget::~TalbrenoWidget() {
-  control_.reset();
-  platform_.reset();
-}
+// Defined here, where the platform and the control are complete types. The control is
+// declared after the platform, so it goes first, before the platform it runs on.
+TalbrenoWidget::~TalbrenoWidget() = default;
 
 // The outcome is recorded when the call ends, so that a call refused in the middle of it
 // (which records its own refusal) does not stand as the outcome of the whole run.
