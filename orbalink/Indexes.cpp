@@ -24,7 +24,7 @@ std::vector<long> Indexes::IndexedAttributes(std::int64_t file) {
     const auto found = connection_.Remembered().find(file);
     if (found != connection_.Remembered().end()) return found->second;
   }
-  auto& list = connection_.Prepared("SELECT attribute FROM indexes WHERE file = ?1");
+  auto list = connection_.Prepared("SELECT attribute FROM indexes WHERE file = ?1");
   list.Bind(1, file);
   std::vector<long> attributes;
   while (list.Step()) attributes.push_back(static_cast<long>(list.Integer(0)));
@@ -35,7 +35,7 @@ std::vector<long> Indexes::IndexedAttributes(std::int64_t file) {
 void Indexes::Enter(const char* sql, std::int64_t file, long attribute, const std::string& key,
                     const std::string& body) {
   for (std::string_view value : AttributeValues(key, body, attribute)) {
-    auto& statement = connection_.Prepared(sql);
+    auto statement = connection_.Prepared(sql);
     statement.Bind(1, file).Bind(2, std::int64_t{attribute}).BindBlob(3, value).Bind(4, key);
     statement.Run();
   }
@@ -56,34 +56,32 @@ void Indexes::Replace(std::int64_t file, const std::string& key,
 
 void Indexes::Build(std::int64_t file, long attribute) {
   connection_.Remembered().erase(file);
-  auto& insert = connection_.Prepared("INSERT INTO indexes(file, attribute) VALUES (?1, ?2)");
+  auto insert = connection_.Prepared("INSERT INTO indexes(file, attribute) VALUES (?1, ?2)");
   insert.Bind(1, file).Bind(2, std::int64_t{attribute}).Run();
-  sqlite::Statement& items = connection_.Prepared("SELECT key, body FROM items WHERE file = ?1");
+  sqlite::InUse items = connection_.Prepared("SELECT key, body FROM items WHERE file = ?1");
   items.Bind(1, file);
   while (items.Step()) {
     Enter(kInsertEntry, file, attribute, items.Text(0), items.Text(1));
   }
-  items.Reset();
 }
 
 void Indexes::Drop(std::int64_t file, long attribute) {
   connection_.Remembered().erase(file);
-  auto& remove = connection_.Prepared("DELETE FROM indexes WHERE file = ?1 AND attribute = ?2");
+  auto remove = connection_.Prepared("DELETE FROM indexes WHERE file = ?1 AND attribute = ?2");
   remove.Bind(1, file).Bind(2, std::int64_t{attribute}).Run();
-  auto& entries = connection_.Prepared("DELETE FROM entries WHERE file = ?1 AND attribute = ?2");
+  auto entries = connection_.Prepared("DELETE FROM entries WHERE file = ?1 AND attribute = ?2");
   entries.Bind(1, file).Bind(2, std::int64_t{attribute}).Run();
 }
 
 void Indexes::Refresh(const std::string& fileName, std::int64_t file, std::int64_t dictionary) {
   std::set<long> declared;
-  auto& items = connection_.Prepared("SELECT key, body FROM items WHERE file = ?1");
+  auto items = connection_.Prepared("SELECT key, body FROM items WHERE file = ?1");
   items.Bind(1, dictionary);
   while (items.Step()) {
     const std::optional<Field> field = ParseDictionaryItem(fileName, items.Text(0), items.Text(1));
     // The key needs no index of its own: items are stored in key order.
     if (field && field->indexed && field->attribute > 0) declared.insert(field->attribute);
   }
-  items.Reset();
   const std::vector<long> existing = IndexedAttributes(file);
   for (long attribute : existing) {
     if (!declared.contains(attribute)) Drop(file, attribute);

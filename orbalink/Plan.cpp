@@ -153,11 +153,10 @@ std::int64_t Planner::Count(const std::vector<Range>& ranges, std::int64_t cap) 
   std::int64_t total = 0;
   for (const Range& range : ranges) {
     if (cap >= 0 && total >= cap) break;
-    auto& count = connection_.Prepared(RangeSql(range, true));
+    auto count = connection_.Prepared(RangeSql(range, true));
     BindRange(count, file_, range);
     count.Bind(5, cap < 0 ? std::int64_t{-1} : cap - total);
     if (count.Step()) total += count.Integer(0);
-    count.Reset();
   }
   return total;
 }
@@ -165,10 +164,9 @@ std::int64_t Planner::Count(const std::vector<Range>& ranges, std::int64_t cap) 
 void Planner::Visit(const std::vector<Range>& ranges,
                     const std::function<void(std::string_view, std::string_view)>& visit) {
   for (const Range& range : ranges) {
-    auto& fetch = connection_.Prepared(RangeSql(range, false));
+    auto fetch = connection_.Prepared(RangeSql(range, false));
     BindRange(fetch, file_, range);
     while (fetch.Step()) visit(fetch.View(0), fetch.View(1));
-    fetch.Reset();
   }
 }
 

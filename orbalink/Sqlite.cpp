@@ -101,7 +101,7 @@ void Connection::Fail(int code, std::string_view doing) const {
                                                      ", while " + std::string(doing));
 }
 
-Statement& Connection::Prepared(std::string_view sql) {
+InUse Connection::Prepared(std::string_view sql) {
   auto found = statements_.find(sql);
   if (found == statements_.end()) {
     sqlite3_stmt* statement = nullptr;
@@ -111,7 +111,7 @@ Statement& Connection::Prepared(std::string_view sql) {
     found = statements_.emplace(sql, std::make_unique<Statement>(*this, statement)).first;
   }
   found->second->Reset();
-  return *found->second;
+  return InUse(*found->second);
 }
 
 bool Connection::InTransaction() const {

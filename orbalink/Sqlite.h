@@ -44,6 +44,39 @@ class Statement {
   sqlite3_stmt* statement_;
 };
 
+// A prepared statement in use, reset when it goes: a statement stepped part-way would
+// otherwise keep its read open, and its bindings, until someone prepares it again.
+class InUse {
+ public:
+  explicit InUse(Statement& statement) : statement_(statement) {}
+  ~InUse() { statement_.Reset(); }
+  InUse(const InUse&) = delete;
+  InUse& operator=(const InUse&) = delete;
+
+  InUse& Bind(int index, std::string_view text) {
+    statement_.Bind(index, text);
+    return *this;
+  }
+  InUse& BindBlob(int index, std::string_view bytes) {
+    statement_.BindBlob(index, bytes);
+    return *this;
+  }
+  InUse& Bind(int index, std::int64_t number) {
+    statement_.Bind(index, number);
+    return *this;
+  }
+  bool Step() { return statement_.Step(); }
+  void Run() { statement_.Run(); }
+  std::string Text(int column) const { return statement_.Text(column); }
+  std::string_view View(int column) const { return statement_.View(column); }
+  std::int64_t Integer(int column) const { return statement_.Integer(column); }
+  void Reset() { statement_.Reset(); }
+  operator Statement&() { return statement_; }  // NOLINT: a use is its statement
+
+ private:
+  Statement& statement_;
+};
+
 class Connection {
  public:
   // A write waits up to busyWait for another process's lock before it fails.
@@ -55,8 +88,9 @@ class Connection {
   // Runs one or more statements that return nothing; doing says what they are for, should
   // they fail.
   void Exec(const std::string& sql, std::string_view doing);
-  // A prepared statement kept for the connection's life, reset and ready to bind.
-  Statement& Prepared(std::string_view sql);
+  // A prepared statement kept for the connection's life, reset and ready to bind; reset
+  // again when its use goes.
+  InUse Prepared(std::string_view sql);
   const std::string& Path() const { return path_; }
   // True while a transaction is open on the connection.
   bool InTransaction() const;

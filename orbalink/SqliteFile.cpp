@@ -8,11 +8,10 @@ namespace orbalink {
 
 std::optional<std::string> SqliteFile::Find(const std::string& key) {
   RequireName("item key", key);
-  auto& select = connection_->Prepared("SELECT body FROM items WHERE file = ?1 AND key = ?2");
+  auto select = connection_->Prepared("SELECT body FROM items WHERE file = ?1 AND key = ?2");
   select.Bind(1, id_).Bind(2, key);
   std::optional<std::string> body;
   if (select.Step()) body = select.Text(0);
-  select.Reset();
   return body;
 }
 
@@ -43,7 +42,7 @@ void SqliteFile::Delete(const std::string& key) {
   RequireName("item key", key);
   Change([&] {
     const std::optional<std::string> before = Find(key);
-    auto& remove = connection_->Prepared("DELETE FROM items WHERE file = ?1 AND key = ?2");
+    auto remove = connection_->Prepared("DELETE FROM items WHERE file = ?1 AND key = ?2");
     remove.Bind(1, id_).Bind(2, key).Run();
     FollowChange(key, before, std::nullopt);
   });
@@ -54,7 +53,7 @@ void SqliteFile::Write(const std::string& key, const std::string& text) {
   Change([&] {
     const std::optional<std::string> before = Find(key);
     // The read has told which of the two it is; each is one step of SQLite's b-tree.
-    auto& write =
+    auto write =
         connection_->Prepared(before ? "UPDATE items SET body = ?3 WHERE file = ?1 AND key = ?2"
                                      : "INSERT INTO items(file, key, body) VALUES (?1, ?2, ?3)");
     write.Bind(1, id_).Bind(2, key).BindBlob(3, text).Run();

@@ -120,7 +120,7 @@ class SqliteStore : public Store {
 
   void CreateFile(const std::string& name) override {
     RequireName("file name", name);
-    auto& insert = connection_->Prepared("INSERT OR IGNORE INTO files(name) VALUES (?1)");
+    auto insert = connection_->Prepared("INSERT OR IGNORE INTO files(name) VALUES (?1)");
     sqlite::Transaction transaction(*connection_);
     insert.Bind(1, name).Run();
     insert.Reset();
@@ -129,14 +129,12 @@ class SqliteStore : public Store {
   }
 
   bool HasFile(const std::string& name) override {
-    auto& find = connection_->Prepared("SELECT 1 FROM files WHERE name = ?1");
-    const bool found = find.Bind(1, name).Step();
-    find.Reset();
-    return found;
+    auto find = connection_->Prepared("SELECT 1 FROM files WHERE name = ?1");
+    return find.Bind(1, name).Step();
   }
 
   std::vector<std::string> FileNames() override {
-    auto& list = connection_->Prepared("SELECT name FROM files ORDER BY name");
+    auto list = connection_->Prepared("SELECT name FROM files ORDER BY name");
     std::vector<std::string> names;
     while (list.Step()) names.push_back(list.Text(0));
     return names;
@@ -207,27 +205,23 @@ class SqliteStore : public Store {
   }
 
   std::int64_t FileId(const std::string& name) {
-    auto& find = connection_->Prepared("SELECT id FROM files WHERE name = ?1");
+    auto find = connection_->Prepared("SELECT id FROM files WHERE name = ?1");
     find.Bind(1, name);
     if (!find.Step()) {
-      find.Reset();
       throw DbError(talbreno::kErrNoSuchFile,
                     "no file named " + name + " in database '" + connection_->Path() + "'");
     }
-    const std::int64_t id = find.Integer(0);
-    find.Reset();
-    return id;
+    return find.Integer(0);
   }
 
   // A dictionary item of that name first, so that its justification counts; then a plain
   // attribute number.
   Field Resolve(const std::string& file, const std::string& name, std::size_t position) {
     FileId(file);
-    auto& find = connection_->Prepared("SELECT body FROM items WHERE file = ?1 AND key = ?2");
+    auto find = connection_->Prepared("SELECT body FROM items WHERE file = ?1 AND key = ?2");
     find.Bind(1, FileId(DictionaryName(file))).Bind(2, name);
     std::optional<std::string> body;
     if (find.Step()) body = find.Text(0);
-    find.Reset();
     if (body) {
       if (auto field = ParseDictionaryItem(file, name, *body)) return *field;
       throw DbError(talbreno::kErrBadSentence, "bad selection sentence at character " +
