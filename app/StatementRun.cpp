@@ -168,7 +168,7 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   PrepareStore(*store);
 
   // One command is one session of the control: the run state starts fresh and goes with it.
-  Variables::Reset();
+  const Variables::Session session;
   RunLog log;
   ConsolePlatform host(printers, console, log, chosen);
   ProgressControl control(host, console, log);
@@ -182,13 +182,11 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
     control.Impression(funds);
   } catch (const std::exception& failure) {
     // Only the opening of the run's files fails back to the host: nothing was printed.
-    Variables::Reset();
     throw std::runtime_error("cannot open the run's files in " + request.database.string() + ": " +
                              failure.what());
   }
   control.EndProgress();
   NoteSkippedFailures(log);
-  Variables::Reset();
   return Report(log, request, Where(printers), console);
 }
 

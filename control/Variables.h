@@ -52,4 +52,14 @@ void ClearSkippedFailures();
 // start a fresh session.
 void Reset();
 
+// One session of the control, for a host that runs one command: the run state starts fresh
+// and is reset again when the session goes, however it ends.
+class Session {
+ public:
+  Session() { Reset(); }
+  ~Session() { Reset(); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+};
+
 }  // namespace talbreno::Variables

@@ -13,6 +13,15 @@ namespace {
 // the state the running one is using.
 bool callInProgress = false;
 
+// Marks a call in progress for as long as it lives, however the call ends.
+class CallInProgress {
+ public:
+  CallInProgress() { callInProgress = true; }
+  ~CallInProgress() { callInProgress = false; }
+  CallInProgress(const CallInProgress&) = delete;
+  CallInProgress& operator=(const CallInProgress&) = delete;
+};
+
 std::string ToStd(const QString& text) {
   return text.toStdString();
 }
@@ -55,19 +64,20 @@ void TalbrenoWidget::Dispatch(const char* member, const Step& step) {
                             .arg(member);
     return;
   }
-  callInProgress = true;
   uint number = 0;
   QString description;
-  try {
-    step();
-  } catch (const Error& error) {
-    number = error.Number();
-    description = FromStd(error.what());
-  } catch (const std::exception& error) {
-    number = kErrUnexpected;
-    description = FromStd(error.what());
+  {
+    const CallInProgress inProgress;
+    try {
+      step();
+    } catch (const Error& error) {
+      number = error.Number();
+      description = FromStd(error.what());
+    } catch (const std::exception& error) {
+      number = kErrUnexpected;
+      description = FromStd(error.what());
+    }
   }
-  callInProgress = false;
   errorNumber_ = number;
   errorDescription_ = description;
 }
