@@ -9,16 +9,10 @@
 #include "app/ServerSide.h"
 #include "data/DbError.h"
 #include "orbalink/Orbalink.h"
+#include "server/Server.h"
 
 namespace talbreno::app {
 namespace {
-
-void RemoveDatabase(const std::filesystem::path& path) noexcept {
-  std::error_code ignored;
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-    std::filesystem::remove(path.string() + suffix, ignored);
-  }
-}
 
 // The data file an item's file name makes: the file itself, or the one a dictionary
 // describes ("DICT FACTURORG" is made with FACTURORG).
@@ -69,9 +63,9 @@ void CreateDatabase(const std::filesystem::path& path) {
   CheckOutputFile(path);
   try {
     const std::shared_ptr<orbalink::Store> store = orbalink::Open(path.string());
-    store->InTransaction([&] { DefineRunFiles(*store); });
+    store->InTransaction([&] { server::DefineRunFiles(*store); });
   } catch (...) {
-    RemoveDatabase(path);
+    orbalink::RemoveStoreFiles(path);
     throw;
   }
 }

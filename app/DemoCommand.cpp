@@ -1,11 +1,13 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "app/Checks.h"
 #include "app/Commands.h"
 #include "app/StatementRun.h"
+#include "orbalink/Orbalink.h"
 #include "server/Server.h"
 
 namespace talbreno::app {
@@ -22,26 +24,21 @@ std::string LastPeriod(const server::DemoOptions& options) {
   return std::to_string(last / 12) + (month < 10 ? "0" : "") + std::to_string(month);
 }
 
-void RemoveDatabase(const std::filesystem::path& path) noexcept {
-  std::error_code ignored;
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-    std::filesystem::remove(path.string() + suffix, ignored);
-  }
-}
-
 // Built beside its place and moved there once complete, so that an interrupted build never
 // leaves a half-made demo database for the next demo to take as made.
 void BuildDemo(const std::filesystem::path& path, const server::DemoOptions& options) {
   const std::filesystem::path work = path.string() + ".part";
-  RemoveDatabase(work);
+  orbalink::RemoveStoreFiles(work);
   try {
     server::BuildDemoDatabase(work.string(), options);
-    if (std::filesystem::exists(work.string() + "-wal")) {
+    const auto sides = orbalink::SideFiles(work);
+    if (std::any_of(sides.begin(), sides.end(),
+                    [](const auto& side) { return std::filesystem::exists(side); })) {
       throw std::runtime_error("the demo database " + work.string() + " was not closed cleanly");
     }
     std::filesystem::rename(work, path);
   } catch (...) {
-    RemoveDatabase(work);
+    orbalink::RemoveStoreFiles(work);
     throw;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "app/Checks.h"
 #include "app/ExitCode.h"
+#include "orbalink/Orbalink.h"
 #include "platform/PrinterCollection.h"
 
 // Where a file printer writes, checked before the database is opened so that a run that could
@@ -40,8 +41,8 @@ void CheckNotTheDatabase(const fs::path& path, const fs::path& database) {
                    ": the document would replace it");
   }
   for (const fs::path& base : {database, Place(database)}) {
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-      if (SameFile(path, base.string() + suffix)) {
+    for (const fs::path& side : orbalink::SideFiles(base)) {
+      if (SameFile(path, side)) {
         throw BadInput("output " + path.string() + " is a file SQLite keeps beside the database " +
                        database.string() + ": the document would be lost");
       }

@@ -15,7 +15,4 @@ std::shared_ptr<orbalink::Store> OpenExistingStore(const std::filesystem::path& 
 // Registers the server programs the control's runs execute (the archive generation).
 void PrepareStore(orbalink::Store& store);
 
-// Creates the files a run opens and CONSTANTESPAIE, each with its dictionary.
-void DefineRunFiles(orbalink::Store& store);
-
 }  // namespace talbreno::app

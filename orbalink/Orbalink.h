@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,13 @@ struct OpenOptions {
 // before stores were marked, which has the store's tables and is marked then. Another file,
 // SQLite or not, fails with kErrNotADatabase and is left exactly as it was.
 std::shared_ptr<Store> Open(const std::string& path, const OpenOptions& options = {});
+
+// The files SQLite keeps beside a store's file at path while it is open (or after a crash):
+// its log, the log's index and a rollback journal. They are part of the database: a file
+// written over one of them is lost, and a copy of the store without them is not the store.
+std::vector<std::filesystem::path> SideFiles(const std::filesystem::path& path);
+// Removes the store's file at path and its side files; what is not there is no error.
+void RemoveStoreFiles(const std::filesystem::path& path) noexcept;
 
 // "dd/mm/yyyy" to the database's day number as text: day 0 is 31 December 1967, earlier
 // days are negative. An impossible date or another shape fails, naming the input.

@@ -3,29 +3,10 @@
 #include "data/DynamicArray.h"
 #include "server/DemoNames.h"
 #include "server/Files.h"
+#include "server/Server.h"
 
 namespace server::demo {
 namespace {
-
-constexpr const char* kFiles[] = {"ACCORD",      "ACTIVITES",      "ARCHIVEBORDCAISSE",
-                                  "ASSOCIATION", "CIVILAIDE",      "FACTURORG",
-                                  "NUMEROFACT",  "ORGPRISECHARGE", "SECTEUR",
-                                  "TABLES",      "TEMPO",          "CONSTANTESPAIE"};
-
-void Dictionaries(orbalink::Store& store) {
-  using orbalink::Field;
-  store.DefineField("FACTURORG", "CivilAideFacturOrg", Field{facturorg::kCivilAide});
-  store.DefineField("FACTURORG", "NomPrenomFacturOrg", Field{facturorg::kNomPrenom});
-  store.DefineField("FACTURORG", "OrgaFacturOrg",
-                    Field{facturorg::kOrga, orbalink::Justification::kLeft, true});
-  store.DefineField("FACTURORG", "PeriodeFacturOrg",
-                    Field{facturorg::kPeriode, orbalink::Justification::kLeft, true});
-  store.DefineField("FACTURORG", "BordereauFacturOrg",
-                    Field{facturorg::kBordereau, orbalink::Justification::kLeft, true});
-  store.DefineField("CIVILAIDE", "NomCivilAide", Field{civilaide::kNom});
-  store.DefineField("ACCORD", "CivilAideAccord",
-                    Field{accord::kCivilAide, orbalink::Justification::kLeft, true});
-}
 
 void Constants(orbalink::Store& store) {
   auto write = [&](const char* file, const std::string& key, const std::string& text) {
@@ -108,8 +89,7 @@ std::string Item(const std::map<long, std::vector<std::string>>& attributes) {
 }
 
 void WriteReferenceData(orbalink::Store& store) {
-  for (const char* name : kFiles) store.CreateFile(name);
-  Dictionaries(store);
+  DefineRunFiles(store);
   Constants(store);
 }
 

@@ -12,6 +12,10 @@ namespace server {
 
 inline constexpr const char* kGenereArchive = "GENEREARCHIVETALBRENO";
 
+// Creates the files a run opens, with the dictionary fields the invoice selection names and
+// their indexes: what `db create` and the demo builder both make.
+void DefineRunFiles(orbalink::Store& store);
+
 // Makes the store run GENEREARCHIVETALBRENO for a "P" request.
 void RegisterPrograms(orbalink::Store& store);
 
