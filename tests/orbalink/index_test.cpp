@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -183,9 +185,79 @@ TEST_F(IndexTest, MalformedDefinitionsAreRefusedAndWriteNothing) {
   EXPECT_EQ(ErrorOf([&] { store_->OpenFile("DICT F")->Read("BAD"); }), talbreno::kErrNotFound);
 }
 
+// A selection test as the reference below evaluates it: attribute, operator, quoted value.
+struct ModelTest {
+  long attribute;
+  std::string op;
+  std::string value;
+};
+
+// The values a test looks at: the key for attribute 0, else the attribute's values (an
+// empty or missing attribute is one empty value).
+std::vector<std::string> ModelValues(const std::string& key, const std::string& body,
+                                     long attribute) {
+  if (attribute == 0) return {key};
+  std::string text;
+  std::size_t start = 0;
+  for (long a = 1; a <= attribute; ++a) {
+    const std::size_t end = std::min(body.find('\xFE', start), body.size());
+    if (a == attribute) text = start <= body.size() ? body.substr(start, end - start) : "";
+    start = end + 1;
+  }
+  std::vector<std::string> values;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t mark = text.find('\xFD', from);
+    values.push_back(
+        text.substr(from, mark == std::string::npos ? std::string::npos : mark - from));
+    if (mark == std::string::npos) break;
+    from = mark + 1;
+  }
+  return values;
+}
+
+// One value against one test, written from the language's description alone: text order,
+// "]" closing an = or # value makes it a prefix.
+bool ModelMeets(const std::string& v, const ModelTest& test) {
+  const bool prefix = (test.op == "=" || test.op == "#") && test.value.ends_with(']');
+  const std::string value = prefix ? test.value.substr(0, test.value.size() - 1) : test.value;
+  const bool equal = prefix ? v.starts_with(value) : v == value;
+  if (test.op == "=") return equal;
+  if (test.op == "#") return !equal;
+  const int order = v.compare(value);
+  if (test.op == "<") return order < 0;
+  if (test.op == "<=") return order <= 0;
+  if (test.op == ">") return order > 0;
+  return order >= 0;
+}
+
+// A brute-force reference for the selection: every item, every test, AND before OR.
+std::vector<std::string> ModelSelect(const std::map<std::string, std::string>& items,
+                                     const std::vector<ModelTest>& tests,
+                                     const std::vector<bool>& andWithNext) {
+  std::vector<std::string> keys;
+  for (const auto& [key, body] : items) {
+    bool any = false;
+    bool all = true;
+    for (std::size_t t = 0; t < tests.size(); ++t) {
+      bool meets = false;
+      for (const std::string& v : ModelValues(key, body, tests[t].attribute)) {
+        meets = meets || ModelMeets(v, tests[t]);
+      }
+      all = all && meets;
+      if (t + 1 == tests.size() || !andWithNext[t]) {
+        any = any || all;
+        all = true;
+      }
+    }
+    if (any) keys.push_back(key);
+  }
+  return keys;
+}
+
 // The planner's choices must never change what is selected: the same random sentences on
-// an indexed file and on a plain copy give the same keys.
-TEST(IndexModelTest, IndexedAndPlainFilesSelectTheSame) {
+// an indexed file and on a plain copy give the keys a brute-force reference gives.
+TEST(IndexModelTest, IndexedAndPlainFilesSelectWhatTheReferenceSelects) {
   auto store = Open(":memory:");
   store->CreateFile("PLAIN");
   store->CreateFile("INDEXED");
@@ -193,6 +265,7 @@ TEST(IndexModelTest, IndexedAndPlainFilesSelectTheSame) {
     store->DefineField("INDEXED", "A" + std::to_string(attribute),
                        Field{attribute, Justification::kLeft, true});
   }
+  std::map<std::string, std::string> model;
   const char* values[] = {"", "a", "ab", "b", "ba", "c"};
   unsigned seed = 7;
   auto next = [&seed](unsigned n) {
@@ -205,23 +278,34 @@ TEST(IndexModelTest, IndexedAndPlainFilesSelectTheSame) {
     const std::string key = "K" + std::to_string(next(40));
     store->OpenFile("PLAIN")->Write(key, body);
     store->OpenFile("INDEXED")->Write(key, body);
+    model[key] = body;
     if (next(5) == 0) {
       store->OpenFile("PLAIN")->Delete(key);
       store->OpenFile("INDEXED")->Delete(key);
+      model.erase(key);
     }
   }
   const char* ops[] = {"=", "#", "<", "<=", ">", ">="};
   for (int i = 0; i < 200; ++i) {
     std::string criteria;
+    std::vector<ModelTest> tests;
+    std::vector<bool> andWithNext;
     for (unsigned n = 0, count = 1 + next(3); n < count; ++n) {
-      if (n > 0) criteria += next(2) ? " AND " : " OR ";
+      if (n > 0) {
+        const bool conjunction = next(2) != 0;
+        andWithNext.push_back(conjunction);
+        criteria += conjunction ? " AND " : " OR ";
+      }
       std::string value = values[next(6)];
       if (next(4) == 0) value += "]";
-      criteria += "WITH " + std::to_string(next(3)) + " " + ops[next(6)] + " \"" + value + "\"";
+      const ModelTest test{static_cast<long>(next(3)), ops[next(6)], value};
+      tests.push_back(test);
+      criteria += "WITH " + std::to_string(test.attribute) + " " + test.op + " \"" + value + "\"";
     }
-    EXPECT_EQ(SelectKeys(*store, "SSELECT INDEXED " + criteria, "INDEXED"),
-              SelectKeys(*store, "SSELECT PLAIN " + criteria, "PLAIN"))
-        << criteria;
+    andWithNext.push_back(false);
+    const std::vector<std::string> expected = ModelSelect(model, tests, andWithNext);
+    EXPECT_EQ(SelectKeys(*store, "SSELECT INDEXED " + criteria, "INDEXED"), expected) << criteria;
+    EXPECT_EQ(SelectKeys(*store, "SSELECT PLAIN " + criteria, "PLAIN"), expected) << criteria;
   }
 }
 
