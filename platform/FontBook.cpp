@@ -54,12 +54,8 @@ void WarnIfProportional(const std::string& name, const FcPattern* pattern) {
 
 }  // namespace
 
-FontBook::~FontBook() {
-  for (auto& [key, entry] : faces_) cairo_font_face_destroy(entry.face);
-}
-
 cairo_font_face_t* FontBook::Face(const std::string& name, bool bold) {
-  return Resolve(name, bold).face;
+  return Resolve(name, bold).face.get();
 }
 
 std::string FontBook::ResolvedFamily(const std::string& name, bool bold) {
@@ -71,13 +67,9 @@ FontBook::Entry& FontBook::Resolve(const std::string& name, bool bold) {
   if (found != faces_.end()) return found->second;
   PatternPtr pattern = Match(name, bold);
   WarnIfProportional(name, pattern.get());
-  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern.get());
-  const cairo_status_t status = cairo_font_face_status(face);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    cairo_font_face_destroy(face);
-    CheckCairo(status, "load the font \"" + name + "\"");
-  }
-  return faces_[{name, bold}] = Entry{face, Family(pattern.get())};
+  CairoPtr<cairo_font_face_t> face(cairo_ft_font_face_create_for_pattern(pattern.get()));
+  CheckCairo(cairo_font_face_status(face.get()), "load the font \"" + name + "\"");
+  return faces_[{name, bold}] = Entry{std::move(face), Family(pattern.get())};
 }
 
 }  // namespace talbreno::platform

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include "platform/CairoPtr.h"
+
 #include <map>
 #include <string>
 #include <utility>
@@ -15,7 +17,7 @@ class FontBook {
   FontBook() = default;
   FontBook(const FontBook&) = delete;
   FontBook& operator=(const FontBook&) = delete;
-  ~FontBook();
+  ~FontBook() = default;
 
   // The face for name in the regular or bold weight. The first time a name resolves to a
   // face that is not fixed-pitch it says so on the error stream, as columns will not line up.
@@ -26,7 +28,7 @@ class FontBook {
 
  private:
   struct Entry {
-    cairo_font_face_t* face = nullptr;
+    CairoPtr<cairo_font_face_t> face;
     std::string family;
   };
   Entry& Resolve(const std::string& name, bool bold);

@@ -8,10 +8,6 @@ namespace talbreno::platform {
 GlyphMap::GlyphMap(cairo_scaled_font_t* font, std::string fontName)
     : font_(cairo_scaled_font_reference(font)), fontName_(std::move(fontName)) {}
 
-GlyphMap::~GlyphMap() {
-  cairo_scaled_font_destroy(font_);
-}
-
 const GlyphMap::Glyph& GlyphMap::Of(char32_t code) {
   if (code < ascii_.size()) {
     if (!asciiKnown_[code]) {
@@ -29,14 +25,14 @@ GlyphMap::Glyph GlyphMap::Lookup(char32_t code) {
   const std::string character = EncodeUtf8(std::u32string(1, code));
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
-  CheckCairo(cairo_scaled_font_text_to_glyphs(font_, 0, 0, character.data(),
+  CheckCairo(cairo_scaled_font_text_to_glyphs(font_.get(), 0, 0, character.data(),
                                               static_cast<int>(character.size()), &glyphs, &count,
                                               nullptr, nullptr, nullptr),
              "set text in the font \"" + fontName_ + "\"");
   Glyph glyph;
   if (count >= 1) {
     cairo_text_extents_t extents{};
-    cairo_scaled_font_glyph_extents(font_, glyphs, 1, &extents);
+    cairo_scaled_font_glyph_extents(font_.get(), glyphs, 1, &extents);
     glyph = {glyphs[0].index, extents.x_advance};
   }
   cairo_glyph_free(glyphs);

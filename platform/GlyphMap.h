@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include "platform/CairoPtr.h"
+
 #include <array>
 #include <string>
 #include <unordered_map>
@@ -24,14 +26,14 @@ class GlyphMap {
   GlyphMap(cairo_scaled_font_t* font, std::string fontName);
   GlyphMap(const GlyphMap&) = delete;
   GlyphMap& operator=(const GlyphMap&) = delete;
-  ~GlyphMap();
+  ~GlyphMap() = default;
 
   const Glyph& Of(char32_t code);
 
  private:
   Glyph Lookup(char32_t code);
 
-  cairo_scaled_font_t* font_;
+  CairoPtr<cairo_scaled_font_t> font_;
   std::string fontName_;
   std::array<Glyph, 128> ascii_{};
   std::array<bool, 128> asciiKnown_{};

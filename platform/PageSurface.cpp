@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/CairoCheck.h"
+#include "platform/CairoPtr.h"
 #include "platform/PrinterError.h"
 #include "platform/Utf8.h"
 
@@ -94,11 +95,10 @@ void PageSurface::SelectFont(cairo_t* context) {
   cairo_set_font_size(context, fontSize_ * kTwipsPerPoint);
   // Unhinted metrics: the line height and the advances are the font's own, the same on a
   // PNG preview as in the PDF.
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_set_font_options(context, options);
-  cairo_font_options_destroy(options);
+  const CairoPtr<cairo_font_options_t> options(cairo_font_options_create());
+  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(context, options.get());
   cairo_font_extents_t extents;
   cairo_font_extents(context, &extents);
   CheckCairo(cairo_status(context), "select the font \"" + fontName_ + "\"");

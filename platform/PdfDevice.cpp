@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/CairoCheck.h"
+#include "platform/CairoPtr.h"
 #include "platform/PageDevice.h"
 #include "platform/PrinterError.h"
 
@@ -20,22 +21,22 @@ class Pdf : public PageDevice {
     if (surface_ == nullptr) {
       Open(width, height);
     } else {
-      cairo_pdf_surface_set_size(surface_, width, height);
-      cairo_identity_matrix(context_);
-      Check(cairo_surface_status(surface_), "start a PDF page");
+      cairo_pdf_surface_set_size(surface_.get(), width, height);
+      cairo_identity_matrix(context_.get());
+      Check(cairo_surface_status(surface_.get()), "start a PDF page");
     }
   }
 
-  cairo_t* Context() override { return context_; }
+  cairo_t* Context() override { return context_.get(); }
 
   void EndPage() override {
-    cairo_show_page(context_);
-    Check(cairo_status(context_), "write a PDF page");
+    cairo_show_page(context_.get());
+    Check(cairo_status(context_.get()), "write a PDF page");
   }
 
   void Finish() override {
-    cairo_surface_finish(surface_);
-    const cairo_status_t status = cairo_surface_status(surface_);
+    cairo_surface_finish(surface_.get());
+    const cairo_status_t status = cairo_surface_status(surface_.get());
     Close();
     try {
       Check(status, "complete the PDF document");
@@ -58,14 +59,14 @@ class Pdf : public PageDevice {
     output_->Begin();
     writeFailure_ = nullptr;
     dropping_ = false;
-    surface_ = cairo_pdf_surface_create_for_stream(WriteChunk, this, width, height);
-    context_ = cairo_create(surface_);
-    const cairo_status_t status = cairo_status(context_);
+    surface_.reset(cairo_pdf_surface_create_for_stream(WriteChunk, this, width, height));
+    context_.reset(cairo_create(surface_.get()));
+    const cairo_status_t status = cairo_status(context_.get());
     if (status != CAIRO_STATUS_SUCCESS) {
       Abandon();
       CheckCairo(status, "start a PDF document");
     }
-    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Talbreno");
+    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "Talbreno");
   }
 
   // cairo's stream callback: C code, so the output's failure is kept for Check to throw.
@@ -87,16 +88,15 @@ class Pdf : public PageDevice {
     CheckCairo(status, doing);
   }
 
+  // The context goes before the surface it draws on.
   void Close() noexcept {
-    cairo_destroy(context_);
-    cairo_surface_destroy(surface_);
-    context_ = nullptr;
-    surface_ = nullptr;
+    context_.reset();
+    surface_.reset();
   }
 
   std::unique_ptr<JobOutput> output_;
-  cairo_surface_t* surface_ = nullptr;
-  cairo_t* context_ = nullptr;
+  CairoPtr<cairo_surface_t> surface_;
+  CairoPtr<cairo_t> context_;  // after the surface, so that it is released first
   std::exception_ptr writeFailure_;
   bool dropping_ = false;
 };

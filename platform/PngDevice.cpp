@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/CairoCheck.h"
+#include "platform/CairoPtr.h"
 #include "platform/PageDevice.h"
 
 namespace talbreno::platform {
@@ -16,24 +17,24 @@ class Png : public PageDevice {
 
   void BeginPage(double width, double height) override {
     Abandon();
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24,
-                                          static_cast<int>(std::lround(width * scale_)),
-                                          static_cast<int>(std::lround(height * scale_)));
-    context_ = cairo_create(surface_);
-    CheckCairo(cairo_status(context_), "make a page image");
-    cairo_set_source_rgb(context_, 1, 1, 1);
-    cairo_paint(context_);
-    cairo_scale(context_, scale_, scale_);
+    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
+                                              static_cast<int>(std::lround(width * scale_)),
+                                              static_cast<int>(std::lround(height * scale_))));
+    context_.reset(cairo_create(surface_.get()));
+    CheckCairo(cairo_status(context_.get()), "make a page image");
+    cairo_set_source_rgb(context_.get(), 1, 1, 1);
+    cairo_paint(context_.get());
+    cairo_scale(context_.get(), scale_, scale_);
   }
 
-  cairo_t* Context() override { return context_; }
+  cairo_t* Context() override { return context_.get(); }
 
   void EndPage() override {
     char number[32];
     std::snprintf(number, sizeof number, "-%04d.png", ++pages_);
     const std::filesystem::path file = base_.string() + number;
     const std::string work = file.string() + ".part";
-    const cairo_status_t status = cairo_surface_write_to_png(surface_, work.c_str());
+    const cairo_status_t status = cairo_surface_write_to_png(surface_.get(), work.c_str());
     Abandon();
     CheckCairo(status, "write the page image " + file.string());
     std::error_code error;
@@ -43,19 +44,18 @@ class Png : public PageDevice {
 
   void Finish() override { pages_ = 0; }
 
+  // The context goes before the surface it draws on.
   void Abandon() noexcept override {
-    cairo_destroy(context_);
-    cairo_surface_destroy(surface_);
-    context_ = nullptr;
-    surface_ = nullptr;
+    context_.reset();
+    surface_.reset();
   }
 
  private:
   std::filesystem::path base_;
   double scale_;
   int pages_ = 0;
-  cairo_surface_t* surface_ = nullptr;
-  cairo_t* context_ = nullptr;
+  CairoPtr<cairo_surface_t> surface_;
+  CairoPtr<cairo_t> context_;  // after the surface, so that it is released first
 };
 
 }  // namespace
