@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "orbalink/Orbalink.h"
+
 namespace talbreno::app {
 
 std::shared_ptr<DynamicArray> WatchedDatabase::Select(const std::string& query,
@@ -29,16 +31,14 @@ std::shared_ptr<DynamicArray> WatchedDatabase::Execute(const std::string& reques
   return answer;
 }
 
-// After an archive generation ("P", then its command line whose second word is the user),
-// the statements it wrote are the user's work list. Read now, before the run prints (and
-// perhaps deletes the list), so that a failure later on can still name them.
+// After an archive generation ("P", then its command line whose first argument is the
+// user), the statements it wrote are the user's work list. Read now, before the run prints
+// (and perhaps deletes the list), so that a failure later on can still name them.
 void WatchedDatabase::NoteArchived(const DynamicArray& request) {
   if (request.Value(1) != "P") return;
-  const std::string line = request.Value(2);
-  const std::size_t userStart = line.find(' ');
-  if (userStart == std::string::npos) return;
-  const std::string user =
-      line.substr(userStart + 1, line.find(' ', userStart + 1) - userStart - 1);
+  const std::vector<std::string> arguments = orbalink::CommandArguments(request.Value(2));
+  if (arguments.empty()) return;
+  const std::string& user = arguments.front();
   try {
     const auto list = OpenFile("TEMPO")->Read("ARCHIVEBORDCAISSE" + user);
     for (long key = 1; key <= list->DCount(1); ++key) log_.archived.push_back(list->Value(1, key));

@@ -18,7 +18,7 @@ std::shared_ptr<DynamicArray> EveryActivity(const DynamicArray& selected,
     if (filter.Matches(key)) keys.push_back(key);
   }
   std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
-    return a.substr(a.size() - 6) < b.substr(b.size() - 6);
+    return StatementNumberOf(a) < StatementNumberOf(b);
   });
   auto list = std::make_shared<DynamicArray>();
   for (std::size_t k = 0; k < keys.size(); ++k) list->SetValue(static_cast<long>(k) + 1, keys[k]);

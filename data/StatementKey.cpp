@@ -19,10 +19,14 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 }  // namespace
 
+std::string StatementNumberOf(const std::string& key) {
+  return key.size() < kNumberDigits ? key : key.substr(key.size() - kNumberDigits);
+}
+
 bool StatementKeyFilter::Matches(const std::string& key) const {
   if (key.size() < entity.size() + period.size() + kNumberDigits) return false;
   if (key.compare(0, entity.size(), entity) != 0) return false;
-  if (!AllDigits(key.substr(key.size() - kNumberDigits))) return false;
+  if (!AllDigits(StatementNumberOf(key))) return false;
   const std::string head = key.substr(0, key.size() - kNumberDigits);
   if (!EndsWith(head, period)) return false;
   const std::string codes = head.substr(0, head.size() - period.size());

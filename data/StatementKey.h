@@ -18,4 +18,7 @@ struct StatementKeyFilter {
   bool Matches(const std::string& key) const;
 };
 
+// The statement number that ends a key matched above: its last six characters.
+std::string StatementNumberOf(const std::string& key);
+
 }  // namespace talbreno

@@ -229,13 +229,13 @@ class Generation {
     texts.activityLabel = kind->Value(activites::kLibelle);
     texts.activityTitle = kind->Value(activites::kTitre);
 
+    const bool statementInFrancs = currency_.Francs(run_.period);
     std::vector<InvoiceLine> lines;
     lines.reserve(invoices.size());
     std::map<std::string, KeptInvoice*> byKey;
     for (KeptInvoice& invoice : invoices) {
       const bool francs = currency_.Francs(invoice.item.Value(facturorg::kPeriode));
-      lines.push_back(
-          lookups_.Line(invoice.key, invoice.item, francs, currency_.Francs(run_.period)));
+      lines.push_back(lookups_.Line(invoice.key, invoice.item, francs, statementInFrancs));
       byKey[invoice.key] = &invoice;
     }
     std::vector<std::string> keys;

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <regex>
 
-#include "server/Server.h"
 #include "tests/app/Command.h"
+#include "tests/app/DemoFixture.h"
 #include "tests/platform/Mount.h"
 
 // Where a run's document may go (--output), end to end on the built binary: what is refused
@@ -25,17 +25,8 @@ void Write(const fs::path& file, const std::string& content) {
   std::ofstream(file, std::ios::binary) << content;
 }
 
-class OutputTest : public ::testing::Test {
+class OutputTest : public DemoFixture {
  protected:
-  static fs::path Pristine() {
-    return fs::path(::testing::TempDir()) /
-           ("talbreno-output-demo-" + std::to_string(getpid()) + ".db");
-  }
-  static void SetUpTestSuite() { server::BuildDemoDatabase(Pristine().string(), {}); }
-  static void TearDownTestSuite() { fs::remove(Pristine()); }
-
-  void UseDemo(const std::string& name = "run.db") { fs::copy_file(Pristine(), scratch / name); }
-
   // The demo's run of one fund for June 2002: three statements.
   CommandResult Run(const std::string& output, const std::string& printer = "PDF",
                     const std::string& command = "print", const std::string& database = "run.db") {
@@ -56,8 +47,6 @@ class OutputTest : public ::testing::Test {
     EXPECT_TRUE(ReadAll(scratch / "run.db") == database) << output << ": the database changed";
     EXPECT_EQ(FilesIn(scratch.Folder()), files) << output;
   }
-
-  Scratch scratch;
 };
 
 TEST_F(OutputTest, RefusesAnythingButARegularFileOrANewName) {

@@ -13,8 +13,8 @@
 #include "orbalink/Orbalink.h"
 #include "platform/RunLock.h"
 #include "platform/SystemUserName.h"
-#include "server/Server.h"
 #include "tests/app/Command.h"
+#include "tests/app/DemoFixture.h"
 
 // What a run guarantees whatever happens beside it: one run of a login at a time, a busy
 // database reported as a failure, reprints of exactly the run's statements.
@@ -62,16 +62,9 @@ class Background {
   pid_t pid_ = -1;
 };
 
-class RunGuaranteesTest : public ::testing::Test {
+class RunGuaranteesTest : public DemoFixture {
  protected:
-  static std::filesystem::path Pristine() {
-    return std::filesystem::path(::testing::TempDir()) /
-           ("talbreno-guarantees-" + std::to_string(getpid()) + ".db");
-  }
-  static void SetUpTestSuite() { server::BuildDemoDatabase(Pristine().string(), {}); }
-  static void TearDownTestSuite() { std::filesystem::remove(Pristine()); }
-
-  RunGuaranteesTest() { std::filesystem::copy_file(Pristine(), Database()); }
+  RunGuaranteesTest() { UseDemo(); }
 
   std::filesystem::path Database() const { return scratch / "run.db"; }
 
@@ -104,8 +97,6 @@ class RunGuaranteesTest : public ::testing::Test {
   }
 
   static std::string User() { return text::UCase(platform::SystemUserName()); }
-
-  Scratch scratch;
 };
 
 TEST_F(RunGuaranteesTest, ASecondRunOfTheLoginWaitsThenRefusesAndBillsNothing) {

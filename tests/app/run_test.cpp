@@ -9,8 +9,8 @@
 #include "app/StatementRun.h"
 #include "platform/PrinterError.h"
 #include "platform/Spooler.h"
-#include "server/Server.h"
 #include "tests/app/Command.h"
+#include "tests/app/DemoFixture.h"
 
 namespace talbreno::testing {
 namespace {
@@ -18,19 +18,9 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-// Runs on the demo database: four funds, the invoices of the last eight months up to
-// 200206 unbilled. It is built once a test program and copied for each test.
-class RunTest : public ::testing::Test {
+// Runs on the demo database.
+class RunTest : public DemoFixture {
  protected:
-  static std::filesystem::path Pristine() {
-    return std::filesystem::path(::testing::TempDir()) /
-           ("talbreno-demo-" + std::to_string(getpid()) + ".db");
-  }
-  static void SetUpTestSuite() { server::BuildDemoDatabase(Pristine().string(), {}); }
-  static void TearDownTestSuite() { std::filesystem::remove(Pristine()); }
-
-  void UseDemo() { std::filesystem::copy_file(Pristine(), scratch / "run.db"); }
-
   CommandResult Run(const std::vector<std::string>& args, const std::string& input = "") {
     return RunTalbreno(scratch.Folder(), args, input);
   }
@@ -54,8 +44,6 @@ class RunTest : public ::testing::Test {
     request.output = scratch / "out.pdf";
     return request;
   }
-
-  Scratch scratch;
 };
 
 TEST_F(RunTest, DemoPrintsItsRunToAPdfAndSaysWhere) {
