@@ -8,7 +8,7 @@
 #include "app/ProgressControl.h"
 #include "app/ServerSide.h"
 #include "app/WatchedDatabase.h"
-#include "control/Text.h"
+#include "base/Text.h"
 #include "control/Variables.h"
 #include "orbalink/Orbalink.h"
 #include "platform/PrinterCollection.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "base/Int16.h"
+#include "base/ObjectRef.h"
 #include "control/Controls.h"
-#include "control/Int16.h"
-#include "control/ObjectRef.h"
 #include "control/Platform.h"
 #include "data/Database.h"
 
@@ -15,8 +15,8 @@ struct StatementKeyFilter;
 
 // The statement-printing control. The host hands it its database objects, sets the public
 // members and calls Impression; the other methods are the steps of a run, public because the
-// host may call them too. Their bodies live with their subsystem: the selection and the
-// archive in data/, the layout routines in layout/, the amount in words in words/.
+// host may call them too. Each method is a file of its name in control/; the methods stand
+// on the folders below (layout/, words/, data/, base/), which know nothing of the control.
 //
 // The methods are virtual as the control's dispatch interface is: a host or a test may stand
 // in for one step of a run.

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "control/Error.h"
+#include "base/Error.h"
 #include "control/Variables.h"
 
 namespace talbreno::Procedure {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "control/Error.h"
+#include "base/Error.h"
 #include "control/Variables.h"
 
 namespace talbreno {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "control/Error.h"
-#include "control/Int16.h"
-#include "control/ObjectRef.h"
+#include "base/Error.h"
+#include "base/Int16.h"
+#include "base/ObjectRef.h"
 #include "data/Database.h"
 
 // The run state that every routine of a print run shares. It is per process, as the host

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "control/Error.h"
+#include "base/Error.h"
 
 namespace talbreno {
 namespace {

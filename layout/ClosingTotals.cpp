@@ -1,7 +1,6 @@
 #include <string>
 
-#include "control/Error.h"
-#include "control/Variables.h"
+#include "base/Error.h"
 #include "data/ArchiveLayout.h"
 #include "layout/Closing.h"
 #include "layout/Columns.h"
@@ -27,8 +26,7 @@ bool IsPrintedTotal(const std::string& cell) {
 // Where T2's step k starts. Step 1 prints cells 1 and 2 from the left edge (or 3 cm before
 // position 0, should the table header ever fill it); step k from 2 prints cell k + 1 after the
 // rule that closes column k - 1, or 1.5 cm before that rule when the cell is the euro label.
-float SecondRowX(const DynamicArray& columns, const std::string& cell, long k) {
-  const double cm = Variables::W_Cm;
+float SecondRowX(const DynamicArray& columns, double cm, const std::string& cell, long k) {
   if (k == 1) {
     if (columns.Value(0).empty()) return 0;
     return static_cast<float>(ColumnX(columns, 0) - kFirstCellShift * cm);
@@ -38,11 +36,12 @@ float SecondRowX(const DynamicArray& columns, const std::string& cell, long k) {
 }
 
 // T2 on the line T1 is still on, each cell at its column's rule; ends the line.
-void PrintSecondTotalRow(PrintSurface& printer, const DynamicArray& record, long row) {
-  const DynamicArray& columns = Columns();
+void PrintSecondTotalRow(PrintSurface& printer, const DynamicArray& record, long row,
+                         const ClosingPage& page) {
+  const DynamicArray& columns = page.columns();
   for (long k = 1; k <= kTotalCells; ++k) {
     const std::string cell = record.Value(row, k + 1);
-    printer.SetCurrentX(SecondRowX(columns, cell, k));
+    printer.SetCurrentX(SecondRowX(columns, page.cm, cell, k));
     if (k == 1) printer.Print(record.Value(row, 1), LineEnd::Stay);
     if (IsPrintedTotal(cell)) printer.Print(" " + cell, LineEnd::Stay);
   }
@@ -62,9 +61,10 @@ void MoveToMarker(const DynamicArray& record, Int16& row, std::string_view marke
   }
 }
 
-void PrintTotalLines(PrintSurface& printer, const DynamicArray& record, Int16& row) {
+void PrintTotalLines(PrintSurface& printer, const DynamicArray& record, Int16& row,
+                     const ClosingPage& page) {
   printer.Print(" ", LineEnd::End);
-  Variables::W_NbLignes += 1;
+  page.lines += 1;
   BoldOnPagePrinter(printer);
   row -= 1;
   MoveToMarker(record, row, "#5");
@@ -76,14 +76,14 @@ void PrintTotalLines(PrintSurface& printer, const DynamicArray& record, Int16& r
     printer.Print(" " + record.Value(row, cell), LineEnd::Stay);
   }
   printer.SetFontBold(false);
-  Variables::W_NbLignes += 1;
+  page.lines += 1;
   if (record.Value(row + 1) == "#6") {
     row += 2;
     return;
   }
   row += 1;
-  PrintSecondTotalRow(printer, record, row);
-  Variables::W_NbLignes += 1;
+  PrintSecondTotalRow(printer, record, row, page);
+  page.lines += 1;
   row += 2;
 }
 

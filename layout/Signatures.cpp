@@ -1,7 +1,6 @@
 #include <string>
 
-#include "control/Text.h"
-#include "control/Variables.h"
+#include "base/Text.h"
 #include "layout/Closing.h"
 
 namespace talbreno::layout {
@@ -55,9 +54,9 @@ void PrintIfNotEmpty(PrintSurface& printer, const DynamicArray& record, long row
 
 }  // namespace
 
-void PrintSignatures(PrintSurface& printer, const DynamicArray& record, Int16& row) {
+void PrintSignatures(PrintSurface& printer, const DynamicArray& record, Int16& row, Int16& lines) {
   PrintFirstRow(printer, record, row);
-  Variables::W_NbLignes += 1;
+  lines += 1;
   row += 1;
   PrintSecondRow(printer, record, row);
   row += 1;

@@ -2,7 +2,7 @@
 
 #include "layout/Layout.h"
 
-#include "control/Text.h"
+#include "base/Text.h"
 #include "platform/PageSurface.h"
 #include "platform/PrinterError.h"
 #include "platform/TextSurface.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/Error.h"
+#include "base/Error.h"
 
 namespace talbreno::platform {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <thread>
 
-#include "control/Error.h"
+#include "base/Error.h"
 
 namespace talbreno::platform {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "control/Error.h"
+#include "base/Error.h"
 
 namespace talbreno::platform {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "control/Error.h"
+#include "base/Error.h"
 
 namespace talbreno::platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "control/Error.h"
+#include "base/Error.h"
 
 namespace talbreno::qt {
 

@@ -1,6 +1,6 @@
 #include "qt/QtUtility.h"
 
-#include "control/Error.h"
+#include "base/Error.h"
 #include "orbalink/Orbalink.h"
 #include "qt/PrinterChoiceDialog.h"
 

@@ -1,6 +1,6 @@
 #include "server/ArchiveRecord.h"
 
-#include "control/Text.h"
+#include "base/Text.h"
 #include "data/DynamicArray.h"
 #include "server/Money.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "control/Text.h"
+#include "base/Text.h"
 #include "server/Lookups.h"
 #include "server/Money.h"
 

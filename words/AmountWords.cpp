@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "control/Error.h"
+#include "base/Error.h"
 #include "words/WordPieces.h"
 
 namespace talbreno::words {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "control/Error.h"
-#include "control/Text.h"
+#include "base/Error.h"
+#include "base/Text.h"
 #include "data/DbError.h"
 
 namespace talbreno::words {

@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "control/Text.h"
+#include "base/Text.h"
 #include "orbalink/Orbalink.h"
 #include "platform/RunLock.h"
 #include "platform/SystemUserName.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "control/Int16.h"
+#include "base/Int16.h"
+#include "base/Text.h"
 #include "control/ResumeNext.h"
-#include "control/Text.h"
 
 namespace talbreno {
 namespace {

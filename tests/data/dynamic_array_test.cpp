@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/Error.h"
+#include "base/Error.h"
 
 namespace talbreno {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "control/Error.h"
-#include "control/Text.h"
+#include "base/Error.h"
+#include "base/Text.h"
 #include "layout/Columns.h"
 #include "tests/support/LayoutFixture.h"
 #include "tests/support/RunFixture.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "control/Text.h"
+#include "base/Text.h"
 #include "tests/support/LayoutFixture.h"
 #include "tests/support/RunFixture.h"
 

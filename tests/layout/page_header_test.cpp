@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "control/Error.h"
-#include "control/Text.h"
+#include "base/Error.h"
+#include "base/Text.h"
 #include "tests/support/LayoutFixture.h"
 
 namespace talbreno::testing {

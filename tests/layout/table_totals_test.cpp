@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "control/Error.h"
+#include "base/Error.h"
 #include "layout/Columns.h"
 #include "tests/support/LayoutFixture.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Text.h"
 #include "control/Procedure.h"
-#include "control/Text.h"
 #include "tests/support/ArchiveRecord.h"
 #include "tests/support/RunFixture.h"
 

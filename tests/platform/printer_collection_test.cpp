@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/Error.h"
+#include "base/Error.h"
 #include "platform/PageSurface.h"
 #include "platform/TextSurface.h"
 #include "tests/platform/Scratch.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "control/Text.h"
+#include "base/Text.h"
 #include "data/DbError.h"
 #include "platform/SystemUserName.h"
 #include "qt/PrinterChoiceDialog.h"

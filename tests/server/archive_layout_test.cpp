@@ -4,7 +4,7 @@
 #include <cctype>
 #include <set>
 
-#include "control/Text.h"
+#include "base/Text.h"
 #include "server/Money.h"
 #include "tests/server/ServerFixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "control/Text.h"
+#include "base/Text.h"
 #include "server/Lookups.h"
 #include "server/Money.h"
 #include "server/StatementTable.h"

@@ -1,6 +1,6 @@
 #include "tests/support/ScriptedPlatform.h"
 
-#include "control/Error.h"
+#include "base/Error.h"
 
 namespace talbreno::testing {
 namespace {

@@ -1,7 +1,8 @@
 #include <string>
 
+#include "base/Text.h"
 #include "control/Ctr_Talbreno.h"
-#include "control/Text.h"
+#include "control/PageState.h"
 #include "control/Variables.h"
 #include "layout/Layout.h"
 
@@ -46,7 +47,7 @@ void Ctr_Talbreno::Imprime_Detail_Bordereau_Fact() {
   const bool dotMatrix = layout::IsDotMatrix(printer);
   W_MaxLignes = dotMatrix ? kDotMatrixLines : kPagePrinterLines;
   const std::string separator = dotMatrix ? ":" : " ";
-  const DynamicArray& record = layout::ArchiveRecord();
+  const DynamicArray& record = page::ArchiveRecord();
 
   while (IsDetailRow(record, W_Rang)) {
     Variables::W_NbLignes += 1;

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "control/Ctr_Talbreno.h"
+#include "control/PageState.h"
 #include "control/Variables.h"
 #include "layout/AmountFigures.h"
 #include "layout/Closing.h"
@@ -29,9 +30,11 @@ std::string AmountText(DynamicArray& record, long row) {
 // section of the archive record; W_Rang ends on its last row.
 void Ctr_Talbreno::Fin_Page_Bordereau() {
   PrintSurface& printer = platform_.Printer();
-  DynamicArray& record = layout::ArchiveRecord();
+  DynamicArray& record = page::ArchiveRecord();
   if (W_TotalFin) {
-    layout::PrintTotalLines(printer, record, W_Rang);
+    const layout::ClosingPage closing{&page::Columns, static_cast<double>(Variables::W_Cm),
+                                      Variables::W_NbLignes};
+    layout::PrintTotalLines(printer, record, W_Rang, closing);
   } else {
     layout::SkipTotalLines(record, W_Rang);
   }
@@ -59,7 +62,7 @@ void Ctr_Talbreno::Fin_Page_Bordereau() {
   }
   W_Rang += 2;
 
-  layout::PrintSignatures(printer, record, W_Rang);
+  layout::PrintSignatures(printer, record, W_Rang, Variables::W_NbLignes);
   // S2, S3 and S4 count four lines together, however many of them were printed.
   Variables::W_NbLignes += 4;
   Fin_Page();

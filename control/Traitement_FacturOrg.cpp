@@ -1,7 +1,7 @@
+#include "base/Text.h"
 #include "control/Ctr_Talbreno.h"
 #include "control/Procedure.h"
 #include "control/ResumeNext.h"
-#include "control/Text.h"
 #include "control/Variables.h"
 #include "data/DbError.h"
 #include "data/StatementKey.h"

@@ -1,9 +1,9 @@
-#include "control/Text.h"
+#include "base/Text.h"
 
 #include <charconv>
 
-#include "control/Error.h"
-#include "control/Int16.h"
+#include "base/Error.h"
+#include "base/Int16.h"
 
 namespace talbreno::text {
 namespace {

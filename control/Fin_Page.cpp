@@ -1,8 +1,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Text.h"
 #include "control/Ctr_Talbreno.h"
-#include "control/Text.h"
 #include "control/Variables.h"
 #include "layout/Layout.h"
 

@@ -1,7 +1,8 @@
 #include <string>
 
+#include "base/Text.h"
 #include "control/Ctr_Talbreno.h"
-#include "control/Text.h"
+#include "control/PageState.h"
 #include "control/Variables.h"
 #include "layout/Layout.h"
 
@@ -69,7 +70,7 @@ void Ctr_Talbreno::Imprime_Entete_Bordereau_Fact() {
     printer.SetFontName("Courier New");
     printer.SetFontBold(false);
   }
-  const DynamicArray& record = layout::ArchiveRecord();
+  const DynamicArray& record = page::ArchiveRecord();
 
   printer.Print(" ", LineEnd::End);
   PrintTopLine(printer, record);

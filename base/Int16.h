@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/Error.h"
+#include "base/Error.h"
 
 namespace talbreno {
 

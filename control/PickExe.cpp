@@ -1,6 +1,6 @@
+#include "base/Text.h"
 #include "control/Ctr_Talbreno.h"
 #include "control/Procedure.h"
-#include "control/Text.h"
 #include "control/Variables.h"
 
 namespace talbreno {

@@ -1,5 +1,6 @@
+#include "base/Text.h"
 #include "control/Ctr_Talbreno.h"
-#include "control/Text.h"
+#include "control/PageState.h"
 #include "control/Variables.h"
 #include "data/ArchiveLayout.h"
 #include "layout/Columns.h"
@@ -34,9 +35,9 @@ void Ctr_Talbreno::Fin_Tableau_Bordereau() {
   Variables::W_NbLignes += 1;
   const CursorKeeper keeper(W_Rang);
   PrintSurface& printer = platform_.Printer();
-  const DynamicArray& record = layout::ArchiveRecord();
+  const DynamicArray& record = page::ArchiveRecord();
   const float top = Variables::W_HautTableau;
-  const float bottom = layout::TableY(6.4);
+  const float bottom = page::TableY(6.4);
 
   if (!layout::IsDotMatrix(printer)) {
     printer.SetDrawWidth(3);
@@ -45,7 +46,7 @@ void Ctr_Talbreno::Fin_Tableau_Bordereau() {
   Int16 width;
   for (long i = 1; i <= kStatementColumns; ++i) {
     if (!layout::IsDotMatrix(printer)) {
-      const float x = layout::ColumnX(layout::Columns(), i);
+      const float x = layout::ColumnX(page::Columns(), i);
       printer.Line(x, top, x, bottom);
     }
     // Forward to the first "#4" or "#5", then on to "#5" or the end of the record.
@@ -56,7 +57,7 @@ void Ctr_Talbreno::Fin_Tableau_Bordereau() {
     width += static_cast<int>(text::Len(record.Value(W_Rang - 1, i))) + 1;
   }
   if (!layout::IsDotMatrix(printer)) {
-    printer.Line(0, bottom, layout::ColumnX(layout::Columns(), kStatementColumns), bottom);
+    printer.Line(0, bottom, layout::ColumnX(page::Columns(), kStatementColumns), bottom);
   } else {
     printer.Print(text::Repeat(width, "-"), LineEnd::End);
   }

@@ -1,8 +1,9 @@
 #include <memory>
 #include <string>
 
+#include "base/Text.h"
 #include "control/Ctr_Talbreno.h"
-#include "control/Text.h"
+#include "control/PageState.h"
 #include "control/Variables.h"
 #include "layout/Columns.h"
 #include "layout/Layout.h"
@@ -76,7 +77,7 @@ void Ctr_Talbreno::Entete_Tableau_Bordereau_Fact() {
   PrintSurface& printer = platform_.Printer();
   const bool dotMatrix = layout::IsDotMatrix(printer);
   const std::string separator = dotMatrix ? ":" : " ";
-  const DynamicArray& record = layout::ArchiveRecord();
+  const DynamicArray& record = page::ArchiveRecord();
 
   W_Rang += 1;
   const Int16 count = record.DCount(W_Rang);
@@ -84,7 +85,7 @@ void Ctr_Talbreno::Entete_Tableau_Bordereau_Fact() {
   for (long i = 1; i <= count; ++i) {
     width += static_cast<int>(text::Len(record.Value(W_Rang, i))) + 1;
   }
-  const HeadingBand band{layout::TableY(5.3), layout::TableY(5.5), layout::TableY(6.4)};
+  const HeadingBand band{page::TableY(5.3), page::TableY(5.5), page::TableY(6.4)};
 
   printer.SetCurrentY(band.headings);
   if (dotMatrix) {
