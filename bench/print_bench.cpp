@@ -41,12 +41,12 @@ double Seconds(const std::function<void()>& work) {
 }
 
 void PrintPdf(const fs::path& file, int pages) {
-  platform::PageSurface surface("PDF", platform::PdfDevice(platform::FileOutput(file)));
+  const auto surface = platform::PdfPageSurface("PDF", platform::FileOutput(file));
   for (int page = 1; page <= pages; ++page) {
-    if (page > 1) surface.NewPage();
-    bench::DrawStatementPage(surface, page, false);
+    if (page > 1) surface->NewPage();
+    bench::DrawStatementPage(*surface, page, false);
   }
-  surface.EndDoc();
+  surface->EndDoc();
 }
 
 void PrintText(const fs::path& file, int pages) {

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <map>
+#include <filesystem>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "layout/PrintSurface.h"
-#include "platform/FontBook.h"
-#include "platform/GlyphMap.h"
-#include "platform/PageDevice.h"
+#include "platform/JobOutput.h"
 
 namespace talbreno::platform {
+
+class PageCanvas;
 
 // A page printer drawn with cairo on A4 paper: PDF files, PNG page images and CUPS queues
 // all go through it. The printable area starts kMargin twips from the sheet's left and top
@@ -25,7 +23,10 @@ class PageSurface : public PrintSurface {
   static constexpr double kA4Width = 595.2756;  // points, portrait
   static constexpr double kA4Height = 841.8898;
 
-  PageSurface(std::string deviceName, std::unique_ptr<PageDevice> device);
+  // Made by PdfPageSurface and PngPageSurface below.
+  PageSurface(std::string deviceName, std::unique_ptr<PageCanvas> canvas);
+  PageSurface(const PageSurface&) = delete;
+  PageSurface& operator=(const PageSurface&) = delete;
   ~PageSurface() override;
 
   std::string DeviceName() const override { return deviceName_; }
@@ -49,49 +50,30 @@ class PageSurface : public PrintSurface {
   void EndDoc() override;
 
  private:
-  // The context of the current page, begun at the first drawing on it, in twips from the
-  // top-left corner of the printable area, with the current font selected.
-  cairo_t* Page();
-  void SelectFont(cairo_t* context);
-  // Sets text at the cursor; returns the X where it ends.
-  double ShowText(cairo_t* context, const std::u32string& codes);
-  // Draws what the page has gathered and ends it.
-  void FinishPage();
-
-  // A page's text and rules are gathered and drawn together when the page ends: one text
-  // run per font and one path per line width make a page a few drawing operations instead
-  // of hundreds (black on white, so the order of drawing does not show).
-  struct TextRun {
-    cairo_font_face_t* face = nullptr;
-    double size = 0;
-    std::vector<cairo_glyph_t> glyphs;
-  };
-  struct Rules {
-    double width;
-    std::vector<double> ends;  // x1, y1, x2, y2, ...
-  };
-  std::vector<TextRun> text_;
-  std::size_t runs_ = 0;  // the runs of text_ in use on the current page
-  std::u32string codes_;  // the text being printed, decoded
-  std::vector<Rules> rules_;
+  // The canvas of the current page, begun at the first drawing on it, with the current font
+  // selected.
+  PageCanvas& Page();
 
   std::string deviceName_;
-  std::unique_ptr<PageDevice> device_;
-  FontBook fonts_;
-  // One per face and size used, kept for the surface's life like the faces themselves.
-  std::map<std::pair<cairo_font_face_t*, double>, std::unique_ptr<GlyphMap>> glyphMaps_;
-  GlyphMap* glyphs_ = nullptr;  // the selected font's
+  std::unique_ptr<PageCanvas> canvas_;
   std::int16_t orientation_ = 1;
   std::string fontName_ = "Courier New";
   float fontSize_ = 10;
   bool bold_ = false;
   bool fontChanged_ = true;
-  double ascent_ = 0, lineHeight_ = 0;  // of the selected font, in twips
-  double spaceAdvance_ = 0;
+  double lineHeight_ = 0;  // of the selected font, in twips
   float x_ = 0, y_ = 0;
   std::int16_t drawWidth_ = 1;
-  bool inDocument_ = false;
-  bool onPage_ = false;
+  std::u32string codes_;  // the text being printed, decoded
 };
+
+// A page surface whose pages make a PDF document delivered through output (a file, or a job
+// on a spooler).
+std::unique_ptr<PageSurface> PdfPageSurface(std::string deviceName,
+                                            std::unique_ptr<JobOutput> output);
+// A page surface drawing PNG images base-0001.png, base-0002.png... at dpi, for previews and
+// tests.
+std::unique_ptr<PageSurface> PngPageSurface(std::string deviceName, std::filesystem::path base,
+                                            double dpi = 96);
 
 }  // namespace talbreno::platform

@@ -86,12 +86,7 @@ std::unique_ptr<PrintSurface> PrinterCollection::Open(const Entry& entry) const 
                                                   : TextFormat::File();
     return std::make_unique<TextSurface>(entry.name, std::move(output), std::move(format));
   }
-  return std::make_unique<PageSurface>(entry.name, PdfDevice(std::move(output)));
-}
-
-std::unique_ptr<PrintSurface> PngSurface(const std::string& deviceName,
-                                         const std::filesystem::path& base, double dpi) {
-  return std::make_unique<PageSurface>(deviceName, PngDevice(base, dpi));
+  return PdfPageSurface(entry.name, std::move(output));
 }
 
 }  // namespace talbreno::platform

@@ -63,8 +63,4 @@ class PrinterCollection {
   std::unique_ptr<PrintSurface> surface_;
 };
 
-// A page surface drawing PNG images base-0001.png... at dpi, for previews and tests.
-std::unique_ptr<PrintSurface> PngSurface(const std::string& deviceName,
-                                         const std::filesystem::path& base, double dpi = 96);
-
 }  // namespace talbreno::platform

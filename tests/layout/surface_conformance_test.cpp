@@ -87,19 +87,19 @@ std::filesystem::path OutputFile(const char* extension) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllSurfaces, SurfaceConformance,
-    ::testing::Values(
-        SurfaceMaker{"Recording", [] { return std::make_unique<RecordingSurface>("PDF"); }},
-        SurfaceMaker{"Page",
-                     [] {
-                       return std::make_unique<platform::PageSurface>(
-                           "PDF", platform::PdfDevice(platform::FileOutput(OutputFile(".pdf"))));
-                     }},
-        SurfaceMaker{"DotMatrix",
-                     [] {
-                       return std::make_unique<platform::TextSurface>(
-                           "MATRIC", platform::FileOutput(OutputFile(".txt")),
-                           platform::TextFormat::File());
-                     }}),
+    ::testing::Values(SurfaceMaker{"Recording",
+                                   [] { return std::make_unique<RecordingSurface>("PDF"); }},
+                      SurfaceMaker{"Page",
+                                   [] {
+                                     return platform::PdfPageSurface(
+                                         "PDF", platform::FileOutput(OutputFile(".pdf")));
+                                   }},
+                      SurfaceMaker{"DotMatrix",
+                                   [] {
+                                     return std::make_unique<platform::TextSurface>(
+                                         "MATRIC", platform::FileOutput(OutputFile(".txt")),
+                                         platform::TextFormat::File());
+                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordingSurfaceTest, RendersTextIntoCharacterColumns) {

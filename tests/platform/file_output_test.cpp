@@ -184,9 +184,9 @@ TEST_F(FileOutputTest, AFullDiskFailsTheDocumentAndLeavesNothing) {
   const fs::path small = scratch / "small";
   TmpfsMount disk(small, "16k");
   if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
-  platform::PageSurface page("PDF", platform::PdfDevice(FileOutput(small / "out.pdf")));
+  const auto page = platform::PdfPageSurface("PDF", FileOutput(small / "out.pdf"));
   platform::TextSurface text("MATRIC", FileOutput(small / "out.txt"), platform::TextFormat::File());
-  for (PrintSurface* surface : std::initializer_list<PrintSurface*>{&page, &text}) {
+  for (PrintSurface* surface : std::initializer_list<PrintSurface*>{page.get(), &text}) {
     EXPECT_NE(PrintUntilTheEnd(*surface).find("No space left on device"), std::string::npos)
         << surface->DeviceName();
     EXPECT_EQ(Entries(small), std::vector<std::string>{}) << surface->DeviceName();

@@ -13,10 +13,9 @@ namespace {
 
 using platform::FileOutput;
 using platform::PageSurface;
-using platform::PdfDevice;
 
-PageSurface PdfSurface(const std::filesystem::path& file) {
-  return PageSurface("PDF", PdfDevice(FileOutput(file)));
+std::unique_ptr<PageSurface> PdfSurface(const std::filesystem::path& file) {
+  return platform::PdfPageSurface("PDF", FileOutput(file));
 }
 
 // The left edge, in points, of every word pdftotext finds, keyed by the word.
@@ -35,23 +34,23 @@ class PdfSurfaceTest : public ::testing::Test {
  protected:
   // Two landscape pages in Courier New 10: a bold title, a 132-column line, a rule.
   void PrintTwoPages() {
-    PageSurface surface = PdfSurface(pdf);
-    surface.SetOrientation(PageSurface::kLandscape);
-    surface.SetFontName("Courier New");
-    surface.SetFontSize(10);
-    surface.Print("Total", LineEnd::Stay);
-    charWidth = surface.CurrentX() / 5 / 20;
-    surface.Print(" ", LineEnd::End);
-    surface.SetFontBold(true);
-    surface.Print(std::string(49, ' ') + "Département", LineEnd::End);
-    surface.SetFontBold(false);
-    surface.Print(std::string(120, ' ') + "Page : 1" + std::string(3, ' ') + "end", LineEnd::End);
-    surface.SetDrawWidth(3);
-    surface.Line(0, surface.CurrentY(), 16443, surface.CurrentY());
-    surface.NewPage();
-    surface.Print(" N° Matricule", LineEnd::End);
+    const auto surface = PdfSurface(pdf);
+    surface->SetOrientation(PageSurface::kLandscape);
+    surface->SetFontName("Courier New");
+    surface->SetFontSize(10);
+    surface->Print("Total", LineEnd::Stay);
+    charWidth = surface->CurrentX() / 5 / 20;
+    surface->Print(" ", LineEnd::End);
+    surface->SetFontBold(true);
+    surface->Print(std::string(49, ' ') + "Département", LineEnd::End);
+    surface->SetFontBold(false);
+    surface->Print(std::string(120, ' ') + "Page : 1" + std::string(3, ' ') + "end", LineEnd::End);
+    surface->SetDrawWidth(3);
+    surface->Line(0, surface->CurrentY(), 16443, surface->CurrentY());
+    surface->NewPage();
+    surface->Print(" N° Matricule", LineEnd::End);
     EXPECT_FALSE(std::filesystem::exists(pdf)) << "the file appears only once complete";
-    surface.EndDoc();
+    surface->EndDoc();
   }
 
   Scratch scratch;
@@ -84,26 +83,26 @@ TEST_F(PdfSurfaceTest, PlacesWordsInTheirColumnsWithAccentsIntact) {
 
 TEST(PageSurfaceTest, LineHeightIsTheFontsAscentPlusDescent) {
   Scratch scratch;
-  PageSurface surface = PdfSurface(scratch / "a.pdf");
-  surface.Print(" ", LineEnd::End);
+  const auto surface = PdfSurface(scratch / "a.pdf");
+  surface->Print(" ", LineEnd::End);
   // Liberation Mono: ascent 1705 and descent 615 of 2048 units, at 10 points.
-  EXPECT_NEAR(surface.CurrentY(), (1705.0 + 615.0) / 2048 * 200, 0.5);
+  EXPECT_NEAR(surface->CurrentY(), (1705.0 + 615.0) / 2048 * 200, 0.5);
 }
 
 TEST(PageSurfaceTest, DropsAnUnfinishedDocumentAndWritesNothingForAnEmptyOne) {
   Scratch scratch;
   {
-    PageSurface surface = PdfSurface(scratch / "dropped.pdf");
-    surface.Print("half a run", LineEnd::End);
+    const auto surface = PdfSurface(scratch / "dropped.pdf");
+    surface->Print("half a run", LineEnd::End);
   }
-  PageSurface empty = PdfSurface(scratch / "empty.pdf");
-  empty.EndDoc();
+  const auto empty = PdfSurface(scratch / "empty->pdf");
+  empty->EndDoc();
   EXPECT_TRUE(std::filesystem::is_empty(scratch.Folder()));
 }
 
 TEST(PageSurfaceTest, RefusesBadInputWithoutSpoilingTheDocument) {
   Scratch scratch;
-  PageSurface surface = PdfSurface(scratch / "a.pdf");
+  const auto surface = PdfSurface(scratch / "a.pdf");
   const auto number = [](auto&& call) {
     try {
       call();
@@ -112,20 +111,20 @@ TEST(PageSurfaceTest, RefusesBadInputWithoutSpoilingTheDocument) {
     }
     return 0u;
   };
-  EXPECT_EQ(number([&] { surface.Print("bad \xC3(", LineEnd::End); }), kErrInvalidArgument);
-  EXPECT_EQ(number([&] { surface.SetDrawWidth(0); }), kErrInvalidArgument);
-  EXPECT_EQ(number([&] { surface.SetOrientation(3); }), kErrInvalidArgument);
-  EXPECT_EQ(number([&] { surface.SetFontSize(-1); }), kErrInvalidArgument);
-  surface.Print("still fine", LineEnd::End);
-  surface.EndDoc();
+  EXPECT_EQ(number([&] { surface->Print("bad \xC3(", LineEnd::End); }), kErrInvalidArgument);
+  EXPECT_EQ(number([&] { surface->SetDrawWidth(0); }), kErrInvalidArgument);
+  EXPECT_EQ(number([&] { surface->SetOrientation(3); }), kErrInvalidArgument);
+  EXPECT_EQ(number([&] { surface->SetFontSize(-1); }), kErrInvalidArgument);
+  surface->Print("still fine", LineEnd::End);
+  surface->EndDoc();
   EXPECT_NE(RunTool("pdftotext '" + (scratch / "a.pdf").string() + "' -").find("still fine"),
             std::string::npos);
 }
 
 TEST(PageSurfaceTest, FailsClearlyWhenTheFileCannotBeWritten) {
-  PageSurface surface = PdfSurface("/nonexistent-folder/run.pdf");
+  const auto surface = PdfSurface("/nonexistent-folder/run.pdf");
   try {
-    surface.Print("x", LineEnd::End);
+    surface->Print("x", LineEnd::End);
     FAIL() << "printing into a missing folder succeeded";
   } catch (const Error& error) {
     EXPECT_EQ(error.Number(), platform::kErrPrinter);
@@ -136,14 +135,14 @@ TEST(PageSurfaceTest, FailsClearlyWhenTheFileCannotBeWritten) {
 
 TEST(PageSurfaceTest, WarnsOnceWhenTheFontIsNotFixedPitch) {
   Scratch scratch;
-  PageSurface surface = PdfSurface(scratch / "a.pdf");
+  const auto surface = PdfSurface(scratch / "a.pdf");
   ::testing::internal::CaptureStderr();
-  surface.SetFontName("Liberation Sans");
-  surface.Print("proportional", LineEnd::End);
-  surface.SetFontBold(true);
-  surface.Print("again", LineEnd::End);
-  surface.SetFontName("Courier New");
-  surface.Print("fixed", LineEnd::End);
+  surface->SetFontName("Liberation Sans");
+  surface->Print("proportional", LineEnd::End);
+  surface->SetFontBold(true);
+  surface->Print("again", LineEnd::End);
+  surface->SetFontName("Courier New");
+  surface->Print("fixed", LineEnd::End);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(said,
             "talbreno: font \"Liberation Sans\" resolves to \"Liberation Sans\", which is not "
@@ -152,7 +151,7 @@ TEST(PageSurfaceTest, WarnsOnceWhenTheFontIsNotFixedPitch) {
 
 TEST(PageSurfaceTest, DrawsPngPagesOfTheSameLayout) {
   Scratch scratch;
-  auto surface = platform::PngSurface("Preview", scratch / "page", 72);
+  auto surface = platform::PngPageSurface("Preview", scratch / "page", 72);
   surface->SetOrientation(PrintSurface::kLandscape);
   surface->Print("one", LineEnd::End);
   surface->NewPage();

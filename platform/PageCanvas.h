@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/FontBook.h"
+#include "platform/GlyphMap.h"
+#include "platform/PageDevice.h"
+
+namespace talbreno::platform {
+
+// cairo's side of a page surface: the device the pages go to, the fonts, and what the current
+// page has gathered. Positions are in twips from the top-left corner of the printable area.
+// A page's text and rules are gathered and drawn together when the page ends: one text run
+// per font and one path per line width make a page a few drawing operations instead of
+// hundreds (black on white, so the order of drawing does not show).
+class PageCanvas {
+ public:
+  struct FontMetrics {
+    double ascent = 0;
+    double lineHeight = 0;  // ascent and descent
+    double spaceAdvance = 0;
+  };
+
+  PageCanvas(std::string deviceName, std::unique_ptr<PageDevice> device);
+  PageCanvas(const PageCanvas&) = delete;
+  PageCanvas& operator=(const PageCanvas&) = delete;
+  // A document still open is dropped.
+  ~PageCanvas();
+
+  bool OnPage() const { return onPage_; }
+  // Begins a page of the size, in points, with its margin; the document at its first page.
+  void BeginPage(double width, double height, double margin);
+  // Selects the font for the text that follows on this page; size in twips.
+  FontMetrics SelectFont(const std::string& name, double size, bool bold);
+  // Sets text with its top at y, from x; returns the X where it ends.
+  double ShowText(const std::u32string& codes, double x, double y);
+  void AddRule(double width, double x1, double y1, double x2, double y2);
+  // Draws what the page has gathered and ends it.
+  void FinishPage();
+  // Completes the document after its last page; nothing when none was begun.
+  void Finish();
+
+ private:
+  struct TextRun {
+    cairo_font_face_t* face = nullptr;
+    double size = 0;
+    std::vector<cairo_glyph_t> glyphs;
+  };
+  struct Rules {
+    double width;
+    std::vector<double> ends;  // x1, y1, x2, y2, ...
+  };
+  void DrawRules(cairo_t* context) const;
+  void DrawText(cairo_t* context) const;
+  std::vector<cairo_glyph_t>& RunFor(cairo_font_face_t* face, double size);
+
+  std::string deviceName_;
+  std::unique_ptr<PageDevice> device_;
+  FontBook fonts_;
+  // One per face and size used, kept for the canvas's life like the faces themselves.
+  std::map<std::pair<cairo_font_face_t*, double>, std::unique_ptr<GlyphMap>> glyphMaps_;
+  GlyphMap* glyphs_ = nullptr;  // the selected font's
+  std::vector<TextRun> text_;
+  std::size_t runs_ = 0;  // the runs of text_ in use on the current page
+  std::vector<Rules> rules_;
+  double ascent_ = 0;  // of the selected font, in twips
+  double size_ = 0;    // the selected font's, in twips
+  bool inDocument_ = false;
+  bool onPage_ = false;
+};
+
+}  // namespace talbreno::platform
