@@ -3,6 +3,7 @@
 #include "control/Procedure.h"
 #include "control/ResumeNext.h"
 #include "control/Variables.h"
+#include "layout/Layout.h"
 
 namespace talbreno {
 
@@ -13,7 +14,7 @@ void Ctr_Talbreno::Impression(DynamicArray& W_Requete) {
   Variables::ClearSkippedFailures();
   Procedure::OpenDatabaseFiles();
 
-  Variables::W_Cm = 567;
+  Variables::W_Cm = layout::kTwipsPerCentimetre;
   W_SauveReprise = W_Reprise;
   std::string reply;
   ResumeNext([&] { reply = TheUtility().ChoosePrinter(""); });

@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "control/Variables.h"
+#include "layout/Layout.h"
 
 namespace talbreno::page {
 
@@ -22,7 +23,8 @@ DynamicArray& Columns() {
 
 float TableY(double centimetres) {
   const double cm = Variables::W_Cm;
-  return static_cast<float>(cm * 0.39 * Variables::W_NbLignes + cm * centimetres);
+  return static_cast<float>(cm * layout::kLineCentimetres * Variables::W_NbLignes +
+                            cm * centimetres);
 }
 
 }  // namespace talbreno::page

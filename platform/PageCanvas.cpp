@@ -28,7 +28,7 @@ void PageCanvas::BeginPage(double width, double height, double margin) {
   cairo_set_line_cap(context, CAIRO_LINE_CAP_SQUARE);
 }
 
-PageCanvas::FontMetrics PageCanvas::SelectFont(const std::string& name, double size, bool bold) {
+void PageCanvas::SelectFont(const std::string& name, double size, bool bold) {
   cairo_t* context = device_->Context();
   cairo_set_font_face(context, fonts_.Face(name, bold));
   cairo_set_font_size(context, size);
@@ -46,7 +46,6 @@ PageCanvas::FontMetrics PageCanvas::SelectFont(const std::string& name, double s
   glyphs_ = glyphs.get();
   ascent_ = extents.ascent;
   size_ = size;
-  return {extents.ascent, extents.ascent + extents.descent, glyphs_->Of(U' ').advance};
 }
 
 // Blanks at either end of a text draw nothing, so their glyphs are left out of the page (the

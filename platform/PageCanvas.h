@@ -21,12 +21,6 @@ namespace talbreno::platform {
 // hundreds (black on white, so the order of drawing does not show).
 class PageCanvas {
  public:
-  struct FontMetrics {
-    double ascent = 0;
-    double lineHeight = 0;  // ascent and descent
-    double spaceAdvance = 0;
-  };
-
   PageCanvas(std::string deviceName, std::unique_ptr<PageDevice> device);
   PageCanvas(const PageCanvas&) = delete;
   PageCanvas& operator=(const PageCanvas&) = delete;
@@ -36,8 +30,9 @@ class PageCanvas {
   bool OnPage() const { return onPage_; }
   // Begins a page of the size, in points, with its margin; the document at its first page.
   void BeginPage(double width, double height, double margin);
-  // Selects the font for the text that follows on this page; size in twips.
-  FontMetrics SelectFont(const std::string& name, double size, bool bold);
+  // Selects the font for the text that follows on this page; size in twips. Text sits on
+  // its line with the font's ascent above the baseline.
+  void SelectFont(const std::string& name, double size, bool bold);
   // Sets text with its top at y, from x; returns the X where it ends.
   double ShowText(const std::u32string& codes, double x, double y);
   void AddRule(double width, double x1, double y1, double x2, double y2);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "layout/Layout.h"
 #include "platform/PageCanvas.h"
 #include "platform/PrinterError.h"
 #include "platform/Utf8.h"
@@ -76,7 +77,8 @@ PageCanvas& PageSurface::Page() {
     fontChanged_ = true;
   }
   if (fontChanged_) {
-    lineHeight_ = canvas_->SelectFont(fontName_, fontSize_ * kTwipsPerPoint, bold_).lineHeight;
+    canvas_->SelectFont(fontName_, fontSize_ * kTwipsPerPoint, bold_);
+    lineHeight_ = layout::LinePitch(fontSize_);
     fontChanged_ = false;
   }
   return *canvas_;

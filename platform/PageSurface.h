@@ -61,7 +61,7 @@ class PageSurface : public PrintSurface {
   float fontSize_ = 10;
   bool bold_ = false;
   bool fontChanged_ = true;
-  double lineHeight_ = 0;  // of the selected font, in twips
+  double lineHeight_ = 0;  // of the selected font, in twips: the layout's line
   float x_ = 0, y_ = 0;
   std::int16_t drawWidth_ = 1;
   std::u32string codes_;  // the text being printed, decoded
