@@ -56,6 +56,9 @@ class WatchedSurface : public PrintSurface {
   void SetCurrentY(float y) override {
     Watch([&] { Inner().SetCurrentY(y); });
   }
+  float TextHeight() const override {
+    return Watch([&] { return Inner().TextHeight(); });
+  }
   std::int16_t DrawWidth() const override {
     return Watch([&] { return Inner().DrawWidth(); });
   }

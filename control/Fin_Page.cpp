@@ -3,6 +3,7 @@
 
 #include "base/Text.h"
 #include "control/Ctr_Talbreno.h"
+#include "control/PageState.h"
 #include "control/Variables.h"
 #include "layout/Layout.h"
 
@@ -49,20 +50,23 @@ void PrintRule(PrintSurface& printer) {
 
 }  // namespace
 
-// The département's sign-off block at the foot of a statement's last page. Blank lines first
-// fill the page up to its line budget, so the block always stands at the same height; on a
-// page already full it goes to a new page, under the page header only.
+// The département's sign-off block at the foot of a statement's last page, its rule at the
+// same height on every last page: where the table of a full page ends. Blank lines fill the
+// page down to it; on a page already past it the block goes to a new page, under the page
+// header only.
 void Ctr_Talbreno::Fin_Page() {
   PrintSurface& printer = platform_.Printer();
-  if (Variables::W_NbLignes >= W_MaxLignes) {
+  const float top = page::SignOffTop(W_MaxLignes);
+  if (printer.CurrentY() > top) {
     ContinueOnNewPage(false);
   }
   // Each filler is a blank printed and ended, so that the line takes its height.
-  do {
-    Variables::W_NbLignes += 1;
+  while (printer.CurrentY() + printer.TextHeight() <= top) {
     printer.Print(" ", LineEnd::End);
-  } while (Variables::W_NbLignes < W_MaxLignes);
-
+  }
+  printer.SetCurrentX(0);
+  printer.SetCurrentY(top);
+  Variables::W_NbLignes = W_MaxLignes;
   PrintRule(printer);
   printer.Print(" ", LineEnd::End);
   printer.Print(text::Space(kHeadingIndent) + std::string(kHeading), LineEnd::End);

@@ -10,10 +10,6 @@
 namespace talbreno {
 namespace {
 
-// The closing sentence, the words and the signatures need this many lines together; with
-// fewer left they go to a new page rather than split from one another.
-constexpr int kClosingLines = 7;
-
 // The amount row loses its thousands dots in the record in memory (the database keeps the
 // row as stored) and goes to the words in "###0.00" form.
 std::string AmountText(DynamicArray& record, long row) {
@@ -39,8 +35,12 @@ void Ctr_Talbreno::Fin_Page_Bordereau() {
     layout::SkipTotalLines(record, W_Rang);
   }
 
+  // The closing and the sign-off block below it stay together on one page: when the closing's
+  // lines would reach past the block's place, both go to a new page.
   printer.Print(" ", LineEnd::End);
-  if (Variables::W_NbLignes + kClosingLines > W_MaxLignes) {
+  const double closing =
+      static_cast<double>(layout::ClosingLineCount(record, W_Rang)) * printer.TextHeight();
+  if (printer.CurrentY() + closing > page::SignOffTop(W_MaxLignes)) {
     ContinueOnNewPage(false);
   }
   printer.SetCurrentX(0);

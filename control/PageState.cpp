@@ -21,10 +21,25 @@ DynamicArray& Columns() {
   return *Variables::W_Colonnes;
 }
 
-float TableY(double centimetres) {
+namespace {
+
+// The table's bottom rule stands this far below the top of the page, past the lines counted.
+constexpr double kTableBottomCentimetres = 6.4;
+
+float YAfterLines(long lines, double centimetres) {
   const double cm = Variables::W_Cm;
-  return static_cast<float>(cm * layout::kLineCentimetres * Variables::W_NbLignes +
+  return static_cast<float>(cm * layout::kLineCentimetres * static_cast<double>(lines) +
                             cm * centimetres);
+}
+
+}  // namespace
+
+float TableY(double centimetres) {
+  return YAfterLines(Variables::W_NbLignes, centimetres);
+}
+
+float SignOffTop(long lineBudget) {
+  return YAfterLines(lineBudget, kTableBottomCentimetres);
 }
 
 }  // namespace talbreno::page

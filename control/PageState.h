@@ -18,4 +18,9 @@ DynamicArray& Columns();
 // kept in single precision, as the printer takes it.
 float TableY(double centimetres);
 
+// Where the département's sign-off block starts on a statement's last page: where the table
+// of a page holding its whole line budget (W_MaxLignes) ends. The same height on every last
+// page, as the boxes of a pre-printed form are.
+float SignOffTop(long lineBudget);
+
 }  // namespace talbreno::page

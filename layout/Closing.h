@@ -37,6 +37,15 @@ void PrintTotalLines(PrintSurface& printer, const DynamicArray& record, Int16& r
 // Without a final total: moves row from the row the table ended on to the closing sentence.
 void SkipTotalLines(const DynamicArray& record, Int16& row);
 
+// The row of the first signature row S1, for a closing whose sentence is at sentenceRow:
+// after the label and the amount in words when the record has them ("#7"), else two rows on.
+long FirstSignatureRow(const DynamicArray& record, long sentenceRow);
+
+// The lines the closing prints from its sentence on: the sentence and a blank, the label, the
+// amount in words and a blank when the record has them, S1, S2 with its three titles below,
+// and S3 and S4 when they are not empty.
+long ClosingLineCount(const DynamicArray& record, long sentenceRow);
+
 // The signature rows S1 and S2, then S3 and S4 when they are not empty. Starts on S1 and
 // leaves row on S4. Counts one line, for S1, on lines.
 void PrintSignatures(PrintSurface& printer, const DynamicArray& record, Int16& row, Int16& lines);

@@ -33,6 +33,9 @@ class PrintSurface {
   virtual void SetCurrentX(float x) = 0;
   virtual float CurrentY() const = 0;
   virtual void SetCurrentY(float y) = 0;
+  // The height of a line of text in the current font: what Print with LineEnd::End moves Y
+  // down by.
+  virtual float TextHeight() const = 0;
 
   // Width of the rules, in device dots.
   virtual std::int16_t DrawWidth() const = 0;

@@ -23,6 +23,7 @@ class PrintSurfaceWrapper : public PrintSurface {
   void SetCurrentX(float x) override { inner_.SetCurrentX(x); }
   float CurrentY() const override { return inner_.CurrentY(); }
   void SetCurrentY(float y) override { inner_.SetCurrentY(y); }
+  float TextHeight() const override { return inner_.TextHeight(); }
   std::int16_t DrawWidth() const override { return inner_.DrawWidth(); }
   void SetDrawWidth(std::int16_t dots) override { inner_.SetDrawWidth(dots); }
   void Line(float x1, float y1, float x2, float y2) override { inner_.Line(x1, y1, x2, y2); }

@@ -54,6 +54,23 @@ void PrintIfNotEmpty(PrintSurface& printer, const DynamicArray& record, long row
 
 }  // namespace
 
+long FirstSignatureRow(const DynamicArray& record, long sentenceRow) {
+  return sentenceRow + (record.Value(sentenceRow + 1) == "#7" ? 5 : 3);
+}
+
+long ClosingLineCount(const DynamicArray& record, long sentenceRow) {
+  const bool amount = record.Value(sentenceRow + 1) == "#7";
+  const long signatures = FirstSignatureRow(record, sentenceRow);
+  constexpr long kSentenceLines = 2;  // the sentence and a blank
+  constexpr long kAmountLines = 3;    // the label, the words and a blank
+  constexpr long kSecondRowLines = 1 + (kSecondRowRightCells - 2);
+  long lines = kSentenceLines + (amount ? kAmountLines : 0) + 1 + kSecondRowLines;
+  for (long row = signatures + 2; row <= signatures + 3; ++row) {
+    if (!record.Value(row).empty()) lines += 1;
+  }
+  return lines;
+}
+
 void PrintSignatures(PrintSurface& printer, const DynamicArray& record, Int16& row, Int16& lines) {
   PrintFirstRow(printer, record, row);
   lines += 1;

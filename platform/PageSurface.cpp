@@ -62,6 +62,10 @@ void PageSurface::SetCurrentY(float y) {
   y_ = Finite(y, "CurrentY");
 }
 
+float PageSurface::TextHeight() const {
+  return static_cast<float>(layout::LinePitch(fontSize_));
+}
+
 void PageSurface::SetDrawWidth(std::int16_t dots) {
   if (dots < 1) {
     throw Error(kErrInvalidArgument,
@@ -78,7 +82,6 @@ PageCanvas& PageSurface::Page() {
   }
   if (fontChanged_) {
     canvas_->SelectFont(fontName_, fontSize_ * kTwipsPerPoint, bold_);
-    lineHeight_ = layout::LinePitch(fontSize_);
     fontChanged_ = false;
   }
   return *canvas_;
@@ -97,7 +100,7 @@ void PageSurface::Print(const std::string& text, LineEnd end) {
   if (!codes_.empty()) x_ = static_cast<float>(canvas.ShowText(codes_, x_, y_));
   if (end == LineEnd::End) {
     x_ = 0;
-    y_ += static_cast<float>(lineHeight_);
+    y_ += TextHeight();
   }
 }
 

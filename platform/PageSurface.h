@@ -42,6 +42,7 @@ class PageSurface : public PrintSurface {
   void SetCurrentX(float x) override;
   float CurrentY() const override { return y_; }
   void SetCurrentY(float y) override;
+  float TextHeight() const override;
   std::int16_t DrawWidth() const override { return drawWidth_; }
   void SetDrawWidth(std::int16_t dots) override;
   void Line(float x1, float y1, float x2, float y2) override;
@@ -61,7 +62,6 @@ class PageSurface : public PrintSurface {
   float fontSize_ = 10;
   bool bold_ = false;
   bool fontChanged_ = true;
-  double lineHeight_ = 0;  // of the selected font, in twips: the layout's line
   float x_ = 0, y_ = 0;
   std::int16_t drawWidth_ = 1;
   std::u32string codes_;  // the text being printed, decoded

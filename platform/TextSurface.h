@@ -53,6 +53,7 @@ class TextSurface : public PrintSurface {
   void SetCurrentX(float x) override;
   float CurrentY() const override { return y_; }
   void SetCurrentY(float y) override;
+  float TextHeight() const override { return kLineHeight; }
   std::int16_t DrawWidth() const override { return drawWidth_; }
   void SetDrawWidth(std::int16_t dots) override { drawWidth_ = dots; }
   void Line(float x1, float y1, float x2, float y2) override;

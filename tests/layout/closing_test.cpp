@@ -42,11 +42,13 @@ class Closing : public LayoutFixture {
     Ctr_TalbrenoTestAccess::W_MaxLignes(closing) = 25;
   }
 
-  void Close(const ClosingSection& section, int linesOnEntry = 10) {
+  // linesAbove: how far down the page the table left the cursor, in lines.
+  void Close(const ClosingSection& section, int linesOnEntry = 10, int linesAbove = 0) {
     Statement statement;
     statement.detail = DetailRows(3);
     statement.tail = section.AllRows();
     Load(statement);
+    Printer().PlaceCursor(static_cast<float>(linesAbove) * RecordingSurface::kLineHeight);
     closing.W_Rang = kTableEnd;
     closing.W_TotalFin = section.finalTotal;
     Variables::W_NbLignes = linesOnEntry;
@@ -155,10 +157,12 @@ TEST_F(Closing, SecondTotalRowGoesAtTheColumnRulesWithTheEuroLabelBeforeItsRule)
 
 // The sentence, the words and the signatures go to a new page when the lines counted so far
 // and seven more exceed the budget.
-TEST_F(Closing, SentenceGoesToANewPageUnderThePageHeaderWhenSevenLinesDoNotFit) {
-  Close(ClosingSection{}, 18);  // the total lines make it 20 before the test: 20 + 7 > 25
+TEST_F(Closing, SentenceGoesToANewPageUnderThePageHeaderWhenTheClosingWouldReachTheSignOff) {
+  // 25 lines down, the total lines and the blank make 27 (6480 twips); the closing's 12 lines
+  // would end at 9360, past the sign-off block's top.
+  Close(ClosingSection{}, 18, 25);
   ASSERT_EQ(Printer().CallsOf("NewPage").size(), 1u);
-  EXPECT_EQ(Printer().PageText(0).size(), 2u) << "the total lines stay with the table";
+  EXPECT_EQ(Printer().PageText(0).size(), 25u + 2) << "the total lines stay with the table";
   const auto page = Printer().PageText(1);
   ASSERT_EQ(page.size(), 14u + ClosingText(kTwelveThousandWords).size());
   EXPECT_EQ(page[1], "top 2" + Space(115) + "Page : 1") << "the page header, no table header";
@@ -169,26 +173,28 @@ TEST_F(Closing, SentenceGoesToANewPageUnderThePageHeaderWhenSevenLinesDoNotFit) 
 }
 
 TEST_F(Closing, PageBreakBoundary) {
+  // The closing prints 12 lines of 240 twips after a blank one; the sign-off block starts at
+  // 9157 twips with a 25-line budget, 12474 with 40. Only the cursor decides, not the count.
   struct Case {
     const char* name;
     bool finalTotal;
-    int linesOnEntry;
+    int linesAbove;
     int budget;
     std::size_t newPages;
   };
   const Case cases[] = {
-      {"20 after the totals, budget 40", true, 18, 40, 0},
-      {"18 + 7 is not more than 25", false, 18, 25, 0},
-      {"19 + 7 is", false, 19, 25, 1},
-      {"33 + 7 is not more than 40", false, 33, 40, 0},
-      {"34 + 7 is", false, 34, 40, 1},
+      {"18 down, 2 total lines, budget 40", true, 18, 40, 0},
+      {"25 down: 6240 + 2880 ends above 9157", false, 25, 25, 0},
+      {"26 down: 6480 + 2880 does not", false, 26, 25, 1},
+      {"38 down: 9360 + 2880 ends above 12474", false, 38, 40, 0},
+      {"39 down: 9600 + 2880 does not", false, 39, 40, 1},
   };
   for (const Case& c : cases) {
     ClosingSection section;
     section.finalTotal = c.finalTotal;
     Printer() = RecordingSurface("Laser");  // a fresh sheet for each case
     Ctr_TalbrenoTestAccess::W_MaxLignes(closing) = c.budget;
-    Close(section, c.linesOnEntry);
+    Close(section, 30, c.linesAbove);
     EXPECT_EQ(Printer().CallsOf("NewPage").size(), c.newPages) << c.name;
   }
 }

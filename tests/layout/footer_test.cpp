@@ -25,12 +25,20 @@ const std::vector<std::string> kBlock = {
         "Le Responsable de la Mission Ordonnancement",
 };
 
+// Where the sign-off block starts, in twips: below the 6.4 cm of the headings and the line
+// budget's lines of 0.39 cm, the same on every last page.
+float SignOffTop(int budget) {
+  return static_cast<float>(567.0 * 0.39 * budget + 567.0 * 6.4);
+}
+
 class Footer : public LayoutFixture {
  protected:
+  // linesOnEntry lines counted, and the cursor that many lines down the page.
   void PrintFooter(int linesOnEntry, int budget) {
     Load(Statement{});
     Ctr_TalbrenoTestAccess::W_MaxLignes(control) = budget;
     Variables::W_NbLignes = linesOnEntry;
+    Printer().PlaceCursor(static_cast<float>(linesOnEntry) * RecordingSurface::kLineHeight);
     control.W_Rang = 42;
     control.Fin_Page();
   }
@@ -49,26 +57,28 @@ TEST_F(Footer, BlockLinesAreByteForByteWithTheTitlesInColumn65) {
     EXPECT_EQ(text::Mid(kBlock[line], 64, 2).front(), ' ') << kBlock[line];
     EXPECT_NE(text::Mid(kBlock[line], 65, 1), " ") << "the title starts in column 65";
   }
-  PrintFooter(24, 25);
+  PrintFooter(37, 25);
   EXPECT_EQ(PrintedFrom(1), kBlock) << "one filler, then the block after its drawn rule";
 }
 
-TEST_F(Footer, PagePrinterFillsToTheBudgetThenDrawsTheRuleAtTheNewHeight) {
+TEST_F(Footer, PagePrinterFillsDownToTheSignOffTopThenDrawsTheRuleThere) {
+  // From 2400 twips, blanks of 240 while the next one ends above 9157: 28 of them.
   PrintFooter(10, 25);
   const auto& calls = Printer().Calls();
-  ASSERT_EQ(calls.size(), 15u + 1 + kBlock.size());
-  for (std::size_t i = 0; i < 15; ++i) {
+  ASSERT_EQ(calls.size(), 28u + 3 + kBlock.size());
+  for (std::size_t i = 0; i < 28; ++i) {
     EXPECT_EQ(calls[i].operation, "Print") << i;
     EXPECT_EQ(calls[i].text, " ") << "a filler is a single blank, not an empty print";
     EXPECT_EQ(calls[i].end, LineEnd::End);
   }
-  const SurfaceCall& rule = calls[15];
+  EXPECT_EQ(calls[29].operation, "CurrentY");
+  const SurfaceCall& rule = calls[30];
   EXPECT_EQ(rule.operation, "Line");
   EXPECT_EQ(rule.x, 0);
-  EXPECT_EQ(rule.y, 15 * RecordingSurface::kLineHeight);
+  EXPECT_EQ(rule.y, SignOffTop(25)) << "pinned, not wherever the fillers ended";
   EXPECT_EQ(rule.x2, 16443);
   EXPECT_EQ(rule.y2, rule.y);
-  EXPECT_EQ(PrintedFrom(15), kBlock);
+  EXPECT_EQ(PrintedFrom(28), kBlock);
   EXPECT_TRUE(Printer().CallsOf("DrawWidth").empty()) << "the width the table left stays";
   EXPECT_EQ(Variables::W_NbLignes, 25);
   EXPECT_EQ(control.W_Rang, 42);
@@ -76,7 +86,7 @@ TEST_F(Footer, PagePrinterFillsToTheBudgetThenDrawsTheRuleAtTheNewHeight) {
 
 TEST_F(Footer, DotMatrixPrintsItsRuleInHyphens) {
   UseDotMatrix();
-  PrintFooter(39, 40);
+  PrintFooter(50, 40);  // 12000 twips: one blank still ends above 12474, a second would not
   std::vector<std::string> expected = {" ", std::string(132, '-')};
   expected.insert(expected.end(), kBlock.begin(), kBlock.end());
   EXPECT_EQ(Printed(), expected);
@@ -84,20 +94,19 @@ TEST_F(Footer, DotMatrixPrintsItsRuleInHyphens) {
   EXPECT_EQ(Variables::W_NbLignes, 40);
 }
 
-TEST_F(Footer, FullPageGoesToANewPageUnderThePageHeaderAtTheSameHeight) {
-  for (const int linesOnEntry : {25, 28}) {
+TEST_F(Footer, APagePastTheSignOffTopGoesToANewPageUnderThePageHeaderAtTheSameHeight) {
+  for (const int linesOnEntry : {39, 45}) {
     Printer() = RecordingSurface("Laser");  // a fresh sheet for each case
     Variables::W_NumPage = 1;
     PrintFooter(linesOnEntry, 25);
     ASSERT_EQ(Printer().CallsOf("NewPage").size(), 1u) << linesOnEntry;
     EXPECT_EQ(Printer().PageText(0), std::vector<std::string>{}) << "nothing on the full page";
     const auto page = Printer().PageText(1);
-    ASSERT_GT(page.size(), 14u + 25);
+    ASSERT_GT(page.size(), 14u + 20);
     EXPECT_EQ(page[1], "top 2" + Space(115) + "Page : 2");
-    // The header's 14 lines, then a filler for each line of the budget.
     const auto rules = Printer().CallsOf("Line");
     ASSERT_EQ(rules.size(), 1u);
-    EXPECT_EQ(rules[0].y, (14 + 25) * RecordingSurface::kLineHeight);
+    EXPECT_EQ(rules[0].y, SignOffTop(25));
     EXPECT_EQ(page.back(), kBlock.back());
     EXPECT_EQ(Variables::W_NbLignes, 25);
     EXPECT_EQ(control.W_Rang, 42) << "the cursor the page header moved is put back";

@@ -81,12 +81,15 @@ TEST_F(PdfSurfaceTest, PlacesWordsInTheirColumnsWithAccentsIntact) {
   }
 }
 
-TEST(PageSurfaceTest, LineHeightIsTheFontsAscentPlusDescent) {
+TEST(PageSurfaceTest, ALineIsTheLayouts039CentimetresInProportionToTheFont) {
   Scratch scratch;
   const auto surface = PdfSurface(scratch / "a.pdf");
   surface->Print(" ", LineEnd::End);
-  // Liberation Mono: ascent 1705 and descent 615 of 2048 units, at 10 points.
-  EXPECT_NEAR(surface->CurrentY(), (1705.0 + 615.0) / 2048 * 200, 0.5);
+  EXPECT_NEAR(surface->CurrentY(), 0.39 * 567, 0.01) << "the line the layout counts";
+  EXPECT_EQ(surface->TextHeight(), surface->CurrentY());
+  surface->SetFontSize(12);
+  surface->Print("x", LineEnd::End);
+  EXPECT_NEAR(surface->CurrentY(), 0.39 * 567 * (1 + 1.2), 0.01);
 }
 
 TEST(PageSurfaceTest, DropsAnUnfinishedDocumentAndWritesNothingForAnEmptyOne) {

@@ -29,6 +29,10 @@ class RecordingSurface : public PrintSurface {
 
   explicit RecordingSurface(std::string deviceName) : deviceName_(std::move(deviceName)) {}
 
+  // Puts the cursor where earlier printing would have left it, unrecorded: for a test that
+  // starts a routine part way down a page.
+  void PlaceCursor(float y) { y_ = y; }
+
   std::string DeviceName() const override { return deviceName_; }
   std::int16_t Orientation() const override { return orientation_; }
   void SetOrientation(std::int16_t orientation) override;
@@ -42,6 +46,7 @@ class RecordingSurface : public PrintSurface {
   void SetCurrentX(float x) override;
   float CurrentY() const override { return y_; }
   void SetCurrentY(float y) override;
+  float TextHeight() const override { return kLineHeight; }
   std::int16_t DrawWidth() const override { return drawWidth_; }
   void SetDrawWidth(std::int16_t dots) override;
   void Line(float x1, float y1, float x2, float y2) override;
