@@ -24,9 +24,9 @@ void Constants(orbalink::Store& store) {
               {tables::kAdresse, {"Hôtel du Département", "Place Pierre-François Gossin"}},
               {tables::kVille, {"Bar-le-Duc"}},
               {tables::kSignataires,
-               {"Le Chef du Service des Prestations", "Le Président du Conseil Général"}},
+               {"Le Chef du Service Prestations", "Le Président du Conseil Général"}},
               {tables::kVisas,
-               {"Vu et vérifié,", "", "Pour le Président et par délégation,",
+               {"Vu et vérifié,", "", "Pour le Président, par délégation,",
                 "Le Directeur de la Solidarité", ""}},
               {tables::kMention1,
                {"Bordereau à retourner au Payeur Départemental revêtu du visa de "

@@ -11,6 +11,7 @@
 #include "server/Money.h"
 #include "server/Server.h"
 #include "server/StatementSplit.h"
+#include "server/TextWidths.h"
 #include "words/Currency.h"
 
 namespace server {
@@ -141,6 +142,7 @@ StatementTexts DepartmentTexts(talbreno::Database& database) {
   texts.visas = values(tables::kVisas);
   texts.mention1 = item->Value(tables::kMention1);
   texts.mention2 = item->Value(tables::kMention2);
+  RefuseTextsPastThePage(texts);
   return texts;
 }
 
