@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
 #include "base/Text.h"
 #include "server/Lookups.h"
 #include "server/Money.h"
+#include "server/ShortNames.h"
 
 namespace server {
 namespace {
@@ -85,8 +87,17 @@ Cells SumCells(const std::string& label, const Sums& sums) {
   return cells;
 }
 
+// The columns of names, shortened by their own rules rather than cut.
+constexpr std::size_t kNameColumn = 1;
+constexpr std::size_t kProviderColumn = 3;
+
+bool IsNameColumn(std::size_t column) {
+  return column == kNameColumn || column == kProviderColumn;
+}
+
 void Cut(Cells& cells) {
   for (std::size_t c = 0; c < kColumns; ++c) {
+    if (IsNameColumn(c)) continue;
     if (kTable[c].maxChars != 0 && text::Len(cells[c]) > kTable[c].maxChars) {
       cells[c] = text::Left(cells[c], static_cast<long long>(kTable[c].maxChars));
     }
@@ -165,7 +176,11 @@ std::pair<std::size_t, std::size_t> LongestFigure(const std::vector<const Cells*
 }
 
 void Widen(std::vector<std::size_t>& widths, const Cells& cells) {
-  for (std::size_t c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], text::Len(cells[c]));
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    std::size_t length = text::Len(cells[c]);
+    if (IsNameColumn(c)) length = std::min(length, kTable[c].maxChars);
+    widths[c] = std::max(widths[c], length);
+  }
 }
 
 void Pad(Cells& cells, const std::vector<std::size_t>& widths) {
@@ -177,6 +192,23 @@ void Pad(Cells& cells, const std::vector<std::size_t>& widths) {
       cells[c].append(blanks, ' ');
     } else {
       cells[c].insert(0, blanks, ' ');
+    }
+  }
+}
+
+// Each beneficiary's and provider's name as its column prints it, told apart from the others
+// of the statement.
+void ShortenNames(std::vector<Cells>& body, const std::vector<bool>& detail,
+                  const std::vector<std::size_t>& widths) {
+  for (const std::size_t column : {kNameColumn, kProviderColumn}) {
+    std::set<std::string> names;
+    for (std::size_t r = 0; r < body.size(); ++r) {
+      if (detail[r]) names.insert(body[r][column]);
+    }
+    const NameKind kind = column == kNameColumn ? NameKind::kPerson : NameKind::kProvider;
+    const auto forms = ShortNames(names, widths[column], kind);
+    for (std::size_t r = 0; r < body.size(); ++r) {
+      if (detail[r]) body[r][column] = forms.at(body[r][column]);
     }
   }
 }
@@ -196,6 +228,7 @@ std::string PeriodCell(const std::string& period) {
 
 Table LayOutTable(const std::vector<InvoiceLine>& lines) {
   Table table;
+  std::vector<bool> detail;  // of each body row: an invoice's, not a sub-total
   for (std::size_t c = 0; c < kColumns; ++c) {
     table.headings1.push_back(kTable[c].heading1);
     table.headings2.push_back(kTable[c].heading2);
@@ -205,11 +238,15 @@ Table LayOutTable(const std::vector<InvoiceLine>& lines) {
     Sums beneficiary;
     while (end < lines.size() && lines[end].civilAide == lines[first].civilAide) {
       table.body.push_back(DetailCells(lines[end]));
+      detail.push_back(true);
       Cut(table.body.back());
       beneficiary.Add(lines[end]);
       ++end;
     }
-    if (end - first > 1) table.body.push_back(SumCells("Sous-Total", beneficiary));
+    if (end - first > 1) {
+      table.body.push_back(SumCells("Sous-Total", beneficiary));
+      detail.push_back(false);
+    }
     table.sums.hoursDone += beneficiary.hoursDone;
     table.sums.gross += beneficiary.gross;
     table.sums.share += beneficiary.share;
@@ -228,6 +265,7 @@ Table LayOutTable(const std::vector<InvoiceLine>& lines) {
   Widen(widths, table.total);
   FitToPage(widths);
   if (PrintedWidth(widths) > kMostColumns) RefuseTooWide(table, PrintedWidth(widths));
+  ShortenNames(table.body, detail, widths);
   for (Cells& row : table.body) CutTo(row, widths);
 
   Pad(table.headings1, widths);
