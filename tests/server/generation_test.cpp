@@ -135,6 +135,17 @@ TEST_F(ServerTest, BadRunsFailNamingWhatIsWrong) {
          invoice->DBWrite();
        },
        "200112", funds, "the period \"2001\" is not a month written yyyymm"},
+      {"a département text past the page",
+       [&] {
+         PutSelection(selected);
+         auto texts = store->OpenFile("TABLES")->Read("DEPARTEMENT");
+         texts->SetValue(6, 3, "Pour le Président et par délégation,");
+         texts->DBWrite();
+       },
+       "200112", funds,
+       "the département's text \"Pour le Président et par délégation,\" (TABLES DEPARTEMENT, "
+       "attribute 6, value 3) is 36 characters: printed from column 98 it would end in column "
+       "133, past the page's 132"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

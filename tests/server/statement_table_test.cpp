@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "server/Lookups.h"
 #include "server/Money.h"
+#include "server/ShortNames.h"
 #include "server/StatementTable.h"
 
 namespace server {
@@ -105,6 +106,84 @@ TEST(StatementTableTest, ATotalPastWhatThePageShowsIsRefusedNamedWhole) {
                                  0),
             0u)
       << Refusal(lines);
+}
+
+// Names wider than their column, as a statement meets them: cut at the width, each pair would
+// print alike.
+TEST(StatementTableTest, NamesThatWouldPrintAlikeWhenCutPrintApart) {
+  struct Case {
+    const char* what;
+    NameKind kind;
+    std::size_t width;
+    std::vector<std::pair<std::string, std::string>> printed;  // name, as printed
+  };
+  const Case cases[] = {
+      {"first names told by their initial",
+       NameKind::kPerson,
+       12,
+       {{"BLANCHARD Paulette", "BLANCHARD P."}, {"BLANCHARD Hélène", "BLANCHARD H."}}},
+      {"the surname gives way to the initial",
+       NameKind::kPerson,
+       10,
+       {{"BLANCHARD Paulette", "BLANCHA P."}, {"BLANCHARD Hélène", "BLANCHA H."}}},
+      {"one initial alike: more letters",
+       NameKind::kPerson,
+       12,
+       {{"BLANCHARD Paulette", "BLANCHAR Pa."},
+        {"BLANCHARD Pierre", "BLANCHAR Pi."},
+        {"BLANCHARD Hélène", "BLANCHARD H."}}},
+      {"a surname of two words",
+       NameKind::kPerson,
+       10,
+       {{"LE GALL Marie-Thérèse", "LE GALL M."}, {"LE GALL Jeanne", "LE GALL J."}}},
+      {"a name that fits stays whole",
+       NameKind::kPerson,
+       10,
+       {{"VIDAL Aimé", "VIDAL Aimé"}, {"VIDAL Aimée", "VIDAL A."}}},
+      {"providers keep their place",
+       NameKind::kProvider,
+       7,
+       {{"ADMR Bar-le-Duc", "A.Bar-l"},
+        {"ADMR Spincourt", "A.Spinc"},
+        {"P.Verte Montmédy", "P.Montm"},
+        {"P.Verte Varennes", "P.Varen"}}},
+      {"one place, two kinds",
+       NameKind::kProvider,
+       7,
+       {{"ADMR Verdun", "AD.Verd"}, {"ASMAD Verdun", "AS.Verd"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::set<std::string> names;
+    for (const auto& [name, printed] : c.printed) names.insert(name);
+    const auto forms = ShortNames(names, c.width, c.kind);
+    std::set<std::string> distinct;
+    for (const auto& [name, printed] : c.printed) {
+      EXPECT_EQ(forms.at(name), printed) << name;
+      EXPECT_LE(text::Len(forms.at(name)), c.width) << name;
+      distinct.insert(forms.at(name));
+    }
+    EXPECT_EQ(distinct.size(), names.size());
+  }
+}
+
+// On a statement whose figures leave the names ten columns, two beneficiaries of one surname
+// keep their initials and each row keeps its own.
+TEST(StatementTableTest, AStatementPrintsEachBeneficiarysNameApart) {
+  std::vector<InvoiceLine> lines = {Invoice("0000001", "000001", 123456789),
+                                    Invoice("0000002", "000001", 123456789),
+                                    Invoice("0000003", "000002", 123456789)};
+  lines[0].name = lines[1].name = "BLANCHARD Paulette";
+  lines[2].name = "BLANCHARD Hélène";
+  const Table table = LayOutTable(lines);
+  ASSERT_EQ(table.body.size(), 4u);  // two invoices, their sub-total, one invoice
+  const std::size_t width = text::Len(table.body[0][1]);
+  EXPECT_LT(width, 16u) << "the figures leave the names too little room";
+  EXPECT_EQ(Trim(table.body[0][1]), Trim(table.body[1][1]));
+  EXPECT_EQ(Trim(table.body[2][1]), "Sous-Total");
+  EXPECT_NE(Trim(table.body[0][1]), Trim(table.body[3][1]));
+  EXPECT_NE(table.body[0][1].find(" P."), std::string::npos) << table.body[0][1];
+  EXPECT_NE(table.body[3][1].find(" H."), std::string::npos) << table.body[3][1];
 }
 
 }  // namespace
