@@ -1,6 +1,7 @@
 #include "app/Checks.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/ExitCode.h"
 
@@ -12,6 +13,15 @@ bool IsMark(char c) {
   return byte >= 0xFC && byte <= 0xFE;
 }
 
+// No allowance was paid before the database's first day numbers.
+constexpr int kFirstYear = 1960;
+
+int CurrentYear() {
+  const auto today = std::chrono::year_month_day(
+      std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+  return static_cast<int>(today.year());
+}
+
 }  // namespace
 
 void CheckPeriod(const std::string& period) {
@@ -21,6 +31,14 @@ void CheckPeriod(const std::string& period) {
   const int month = digits ? std::stoi(period.substr(4, 2)) : 0;
   if (month < 1 || month > 12) {
     throw BadInput("period \"" + period + "\" is not YYYYMM (six digits, the month 01 to 12)");
+  }
+  // A year typed wrong ("200026", "190206") would select every invoice up to it, or none.
+  const int year = std::stoi(period.substr(0, 4));
+  const int nextYear = CurrentYear() + 1;
+  if (year < kFirstYear || year > nextYear) {
+    throw BadInput("period \"" + period + "\": the year " + std::to_string(year) +
+                   " is not between " + std::to_string(kFirstYear) + " and " +
+                   std::to_string(nextYear));
   }
 }
 

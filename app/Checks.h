@@ -8,7 +8,7 @@
 // written. Each fails with a BadInput naming the input and what was expected.
 namespace talbreno::app {
 
-// "yyyymm": six digits, the month 01 to 12.
+// "yyyymm": six digits, the month 01 to 12, the year from 1960 to next year.
 void CheckPeriod(const std::string& period);
 
 // A code that goes into selection sentences, archive keys and the server's command line

@@ -23,7 +23,9 @@ Handler DefineCreate(CLI::App& command, Console& console) {
 Handler DefineImport(CLI::App& command, Console& console) {
   auto database = std::make_shared<std::string>();
   auto source = std::make_shared<std::string>();
-  command.add_option("--db", *database, "Database file (it must exist)")->required();
+  command.add_option("-d,--db", *database, "Database file (it must exist); default $TALBRENO_DB")
+      ->envname("TALBRENO_DB")
+      ->required();
   command.add_option("JSONL", *source, "JSON lines to import; standard input when absent or -");
   return [database, source, &console] {
     ImportCount count;
@@ -46,7 +48,9 @@ Handler DefineImport(CLI::App& command, Console& console) {
 Handler DefineExport(CLI::App& command, Console& console) {
   auto database = std::make_shared<std::string>();
   auto file = std::make_shared<std::string>();
-  command.add_option("--db", *database, "Database file (it must exist)")->required();
+  command.add_option("-d,--db", *database, "Database file (it must exist); default $TALBRENO_DB")
+      ->envname("TALBRENO_DB")
+      ->required();
   command.add_option("--file", *file,
                      "Only this file (e.g. ARCHIVEBORDCAISSE, \"DICT FACTURORG\")");
   CLI::App* app = &command;

@@ -86,6 +86,7 @@ int Main(int argc, const char* const* argv, Console& console) {
   CLI::App app(kDescription, "talbreno");
   app.footer(kExitCodes);
   app.require_subcommand(1);
+  app.set_version_flag("--version", "talbreno " TALBRENO_VERSION);
   std::vector<std::pair<CLI::App*, Handler>> handlers;
   for (const Command& command : Commands()) {
     CLI::App* sub = app.add_subcommand(command.name, command.help);

@@ -15,7 +15,11 @@ namespace {
 std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::string> printer,
                                        std::shared_ptr<std::string> output, bool reprint) {
   auto request = std::make_shared<RunRequest>();
-  command.add_option("--db", request->database, "Database file (it must exist)")->required();
+  command
+      .add_option("-d,--db", request->database,
+                  "Database file (it must exist); default $TALBRENO_DB")
+      ->envname("TALBRENO_DB")
+      ->required();
   command.add_option("--period", request->period, "Period of the run, YYYYMM")->required();
   command.add_option("--entity", request->entity, "Entity code")->required();
   command.add_option("--activity", request->activity,
@@ -28,10 +32,10 @@ std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::s
       .add_option("--fund", request->funds, "Paying fund code; give --fund once per fund, up to 4")
       ->required()
       ->allow_extra_args(false);
-  command.add_option("--printer", *printer,
+  command.add_option("-p,--printer", *printer,
                      "Printer name or index (see `talbreno printers`); without it a terminal "
                      "offers a menu, and no printer is chosen otherwise");
-  command.add_option("--output", *output,
+  command.add_option("-o,--output", *output,
                      "File written by the \"PDF\" and \"MATRIC\" printers (default talbreno.pdf, "
                      "talbreno.txt); - writes the standard output");
   command

@@ -6,6 +6,7 @@
 #include "app/ConsolePlatform.h"
 #include "app/Printers.h"
 #include "app/ProgressControl.h"
+#include "app/RunDataChecks.h"
 #include "app/ServerSide.h"
 #include "app/WatchedDatabase.h"
 #include "base/Text.h"
@@ -158,6 +159,7 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   // Opened first: a file that is not a Talbreno database is refused before anything is
   // made beside it.
   const std::shared_ptr<orbalink::Store> store = OpenExistingStore(request.database);
+  CheckRunCodes(*store, request);
   // Two runs of one login share its work items: the second waits for the first to end.
   const std::string user = text::UCase(platform::SystemUserName());
   const auto lock = platform::RunLock::Acquire(request.database, user, request.wait, [&] {

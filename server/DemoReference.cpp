@@ -28,6 +28,7 @@ void Constants(orbalink::Store& store) {
               {tables::kVisas,
                {"Vu et vérifié,", "", "Pour le Président, par délégation,",
                 "Le Directeur de la Solidarité", ""}},
+              {tables::kEntite, {kDemoEntity}},
               {tables::kMention1,
                {"Bordereau à retourner au Payeur Départemental revêtu du visa de "
                 "l'ordonnateur."}}}));

@@ -92,6 +92,7 @@ inline constexpr long kSignataires = 5;  // the two titles beside "Fait à ..."
 inline constexpr long kVisas = 6;        // the five cells of the second signature row
 inline constexpr long kMention1 = 7;     // optional lines under the signatures
 inline constexpr long kMention2 = 8;
+inline constexpr long kEntite = 9;  // the entity code the statements are made for
 }  // namespace tables
 
 // NUMEROFACT: statement numbering, item kBordereau.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "orbalink/Orbalink.h"
 #include "tests/app/Command.h"
 
 namespace talbreno::testing {
@@ -152,6 +153,7 @@ TEST_F(CommandTest, PrintersEndWithTheTwoFilePrintersAndMarkOneDefault) {
 
 TEST_F(CommandTest, WithoutPrinterOrTerminalNothingIsChosenAndNothingPrinted) {
   CreateDatabase();
+  orbalink::Open((scratch / "run.db").string())->OpenFile("ORGPRISECHARGE")->Write("F", "F");
   const CommandResult result = Run({"print", "--db", "run.db", "--period", "200206", "--entity",
                                     "E", "--activity", "A", "--fund", "F"});
   EXPECT_EQ(result.exitCode, 1);

@@ -207,8 +207,8 @@ TEST_F(RunGuaranteesTest, AReprintNeverPrintsAnotherRunsLeftoverList) {
       ->OpenFile("TEMPO")
       ->Write("ARCHIVEBORDCAISSE" + User(), list.Value());
   const CommandResult other = RunTalbreno(
-      scratch.Folder(), {"reprint", "--db", "run.db", "--period", "200112", "--entity", "99",
-                         "--fund", "NOSUCHFUND", "--printer", "PDF", "--output", "other.pdf"});
+      scratch.Folder(), {"reprint", "--db", "run.db", "--period", "200112", "--entity", "55",
+                         "--fund", "ORGANIC", "--printer", "PDF", "--output", "other.pdf"});
   EXPECT_EQ(other.exitCode, 1) << other.err;
   EXPECT_FALSE(std::filesystem::exists(scratch / "other.pdf"));
 

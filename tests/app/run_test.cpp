@@ -3,10 +3,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
 #include "app/StatementRun.h"
+#include "orbalink/Orbalink.h"
 #include "platform/PrinterError.h"
 #include "platform/Spooler.h"
 #include "tests/app/Command.h"
@@ -105,10 +107,63 @@ TEST_F(RunTest, PrintsOnTheDotMatrixPrinterThenFindsNothingThenReprints) {
 
 TEST_F(RunTest, ANewDatabaseSelectsAndHasNothingToPrint) {
   ASSERT_EQ(Run({"db", "create", "run.db"}).exitCode, 0);
+  const CommandResult unknown = Run(Args("print", "PDF", "out.pdf"));
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_EQ(unknown.err,
+            "talbreno: fund code \"CRAMNE\" is not a paying fund of this database "
+            "(ORGPRISECHARGE holds none)\n");
+  orbalink::Open((scratch / "run.db").string())->OpenFile("ORGPRISECHARGE")->Write("CRAMNE", "C");
   const CommandResult result = Run(Args("print", "PDF", "out.pdf"));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "Message VORSALIND: Aucun bordereau à éditer.\n");
   EXPECT_FALSE(std::filesystem::exists(scratch / "out.pdf"));
+}
+
+// Codes and periods typed wrong are refused before anything is billed: the database is
+// unchanged to the byte, no file is written.
+TEST_F(RunTest, AFundEntityOrPeriodTheDatabaseDoesNotKnowIsRefused) {
+  UseDemo();
+  const std::string before = ReadAll(scratch / "run.db");
+  struct Case {
+    std::string option;
+    std::string value;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--fund", "CRAMEN",
+       "fund code \"CRAMEN\" is not a paying fund of this database (ORGPRISECHARGE holds "
+       "CNRACL, CRAMNE, MSA55, ORGANIC)"},
+      {"--entity", "54",
+       "entity \"54\" is not this database's: the département's texts (TABLES DEPARTEMENT) "
+       "are entity 55's"},
+      {"--period", "209906", "period \"209906\": the year 2099 is not between 1960 and "},
+      {"--period", "195912", "period \"195912\": the year 1959 is not between 1960 and "},
+  };
+  for (const Case& c : cases) {
+    for (const char* command : {"print", "reprint"}) {
+      SCOPED_TRACE(std::string(command) + " " + c.option + " " + c.value);
+      std::vector<std::string> args = Args(command, "PDF", "out.pdf");
+      const auto at = std::find(args.begin(), args.end(), c.option);
+      ASSERT_NE(at, args.end());
+      *(at + 1) = c.value;
+      const CommandResult result = Run(args);
+      EXPECT_EQ(result.exitCode, 2);
+      EXPECT_THAT(result.err, HasSubstr(c.message));
+      EXPECT_FALSE(std::filesystem::exists(scratch / "out.pdf"));
+    }
+  }
+  EXPECT_EQ(ReadAll(scratch / "run.db"), before);
+}
+
+TEST_F(RunTest, TheDatabaseMayComeFromTheEnvironmentAndShortOptionsWork) {
+  UseDemo();
+  const CommandResult result = RunTalbreno(scratch.Folder(),
+                                           {"print", "--period", "200206", "--entity", "55",
+                                            "--fund", "MSA55", "-p", "MATRIC", "-o", "out.txt"},
+                                           "", "TALBRENO_DB=run.db");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(std::filesystem::exists(scratch / "out.txt"));
+  EXPECT_EQ(Run({"--version"}).out, "talbreno 0.1\n");
 }
 
 TEST_F(RunTest, AReprintWithNothingArchivedPrintsNothing) {
