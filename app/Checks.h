@@ -25,6 +25,9 @@ void CheckExistingDatabase(const std::filesystem::path& path);
 // Where a file printer writes (app/OutputCheck.cpp): "-", the standard output, or a regular
 // file or a name not in use (no link, device, pipe, socket or folder) in a folder where files
 // can be written, and neither the database the run reads nor a file SQLite keeps beside it.
-void CheckOutputFile(const std::filesystem::path& path, const std::filesystem::path& database = {});
+// Unless mayReplace, a file there already is refused too: last month's statements are not
+// replaced by a run that did not say so.
+void CheckOutputFile(const std::filesystem::path& path, const std::filesystem::path& database = {},
+                     bool mayReplace = true);
 
 }  // namespace talbreno::app

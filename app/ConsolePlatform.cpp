@@ -6,8 +6,14 @@
 namespace talbreno::app {
 
 ConsolePlatform::ConsolePlatform(platform::PrinterCollection& printers, Console& console,
-                                 RunLog& log, std::optional<std::int16_t> chosen)
-    : printers_(printers), console_(console), log_(log), chosen_(chosen), surface_(printers, log) {}
+                                 RunLog& log, std::optional<std::int16_t> chosen,
+                                 ConsoleUtility::ChoiceCheck checkChoice)
+    : printers_(printers),
+      console_(console),
+      log_(log),
+      chosen_(chosen),
+      checkChoice_(std::move(checkChoice)),
+      surface_(printers, log) {}
 
 void ConsolePlatform::SetCurrentPrinter(std::int16_t index) {
   printers_.SetCurrent(index);
@@ -25,7 +31,7 @@ std::string ConsolePlatform::UserName() {
 
 std::shared_ptr<Utility> ConsolePlatform::CreateUtility() {
   return std::make_shared<ConsoleUtility>(printers_.Names(), printers_.CurrentIndex(), chosen_,
-                                          console_);
+                                          console_, checkChoice_);
 }
 
 }  // namespace talbreno::app

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/Console.h"
+#include "app/ConsoleUtility.h"
 #include "app/RunLog.h"
 #include "app/WatchedSurface.h"
 #include "control/Platform.h"
@@ -19,7 +20,8 @@ class ConsolePlatform : public Platform {
   // printers, console and log must outlive the platform. chosen is the printer that
   // --printer named, if any.
   ConsolePlatform(platform::PrinterCollection& printers, Console& console, RunLog& log,
-                  std::optional<std::int16_t> chosen);
+                  std::optional<std::int16_t> chosen,
+                  ConsoleUtility::ChoiceCheck checkChoice = nullptr);
 
   std::vector<std::string> Printers() const override { return printers_.Names(); }
   void SetCurrentPrinter(std::int16_t index) override;
@@ -36,6 +38,7 @@ class ConsolePlatform : public Platform {
   Console& console_;
   RunLog& log_;
   std::optional<std::int16_t> chosen_;
+  ConsoleUtility::ChoiceCheck checkChoice_;
   WatchedSurface surface_;
 };
 

@@ -1,7 +1,6 @@
 #include "app/ConsoleUtility.h"
 
-#include <charconv>
-
+#include "app/ExitCode.h"
 #include "app/Printers.h"
 #include "orbalink/Orbalink.h"
 
@@ -9,17 +8,6 @@ namespace talbreno::app {
 namespace {
 
 constexpr const char* kNone = "-1";
-
-// The index a menu answer names, or nothing.
-std::optional<std::size_t> MenuIndex(const std::string& answer, std::size_t count) {
-  std::size_t index = 0;
-  const auto [end, error] = std::from_chars(answer.data(), answer.data() + answer.size(), index);
-  if (answer.empty() || error != std::errc{} || end != answer.data() + answer.size() ||
-      index >= count) {
-    return std::nullopt;
-  }
-  return index;
-}
 
 std::string Trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t\r");
@@ -30,11 +18,13 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 ConsoleUtility::ConsoleUtility(std::vector<std::string> printers, std::size_t defaultPrinter,
-                               std::optional<std::int16_t> chosen, Console& console)
+                               std::optional<std::int16_t> chosen, Console& console,
+                               ChoiceCheck check)
     : printers_(std::move(printers)),
       defaultPrinter_(defaultPrinter),
       chosen_(chosen),
-      console_(console) {}
+      console_(console),
+      check_(std::move(check)) {}
 
 std::string ConsoleUtility::ChoosePrinter(const std::string&) {
   if (chosen_) return std::to_string(*chosen_);
@@ -48,8 +38,21 @@ std::string ConsoleUtility::DateToNumber(const std::string& date) {
   return orbalink::DateToDayNumber(date);
 }
 
-// Asks until the answer names a printer; an empty answer, "q" or the end of the input
-// chooses none.
+std::optional<std::size_t> ConsoleUtility::Answered(const std::string& answer) {
+  try {
+    const std::size_t index = answer.empty()
+                                  ? defaultPrinter_
+                                  : static_cast<std::size_t>(ResolvePrinter(printers_, answer));
+    if (check_) check_(index);
+    return index;
+  } catch (const BadInput& refusal) {
+    console_.err << refusal.what() << "\n";
+    return std::nullopt;
+  }
+}
+
+// Asks until the answer names a printer, by number or name, Enter taking the default; "q"
+// or the end of the input chooses none.
 std::string ConsoleUtility::AskAtTerminal() {
   console_.err << "Printers:\n";
   for (std::size_t i = 0; i < printers_.size(); ++i) {
@@ -57,14 +60,13 @@ std::string ConsoleUtility::AskAtTerminal() {
                  << (i == defaultPrinter_ ? ", default" : "") << ")\n";
   }
   while (true) {
-    console_.err << "Print on printer number (Enter to cancel): " << std::flush;
+    console_.err << "Print on printer number or name (Enter: " << printers_[defaultPrinter_]
+                 << ", q: none): " << std::flush;
     std::string answer;
     if (!std::getline(console_.in, answer)) break;
     answer = Trimmed(answer);
-    if (answer.empty() || answer == "q") break;
-    if (auto index = MenuIndex(answer, printers_.size())) return std::to_string(*index);
-    console_.err << "\"" << answer << "\" is not a printer number: answer 0 to "
-                 << printers_.size() - 1 << "\n";
+    if (answer == "q") break;
+    if (auto index = Answered(answer)) return std::to_string(*index);
   }
   console_.err << "talbreno: no printer chosen: nothing is printed\n";
   return kNone;

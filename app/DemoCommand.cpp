@@ -64,6 +64,8 @@ ExitCode RunDemo(const std::filesystem::path& database, const std::filesystem::p
   request.funds = server::DemoFunds();
   request.onPdfFilePrinter = true;
   request.output = output;
+  // The demo's PDF is its own: a second demo replaces it, or says there is nothing left.
+  request.replace = true;
   const ExitCode code = RunStatements(request, console);
   if (code == ExitCode::kNothingPrinted && !create) {
     console.err << "talbreno: the invoices of the demo database " << database.string()

@@ -107,11 +107,16 @@ void CheckFolder(const fs::path& path) {
 
 }  // namespace
 
-void CheckOutputFile(const fs::path& path, const fs::path& database) {
+void CheckOutputFile(const fs::path& path, const fs::path& database, bool mayReplace) {
   if (path.empty()) throw BadInput("the output file name is empty");
   if (path == platform::kStandardOutput) return;
   CheckNotTheDatabase(path, database);
   CheckKind(path);
+  std::error_code error;
+  if (!mayReplace && fs::exists(path, error)) {
+    throw BadInput("output " + path.string() +
+                   " exists already: give --force to replace it, or name another file");
+  }
   CheckFolder(path);
 }
 

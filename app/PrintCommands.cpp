@@ -36,8 +36,12 @@ std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::s
                      "Printer name or index (see `talbreno printers`); without it a terminal "
                      "offers a menu, and no printer is chosen otherwise");
   command.add_option("-o,--output", *output,
-                     "File written by the \"PDF\" and \"MATRIC\" printers (default talbreno.pdf, "
-                     "talbreno.txt); - writes the standard output");
+                     "File written by the \"PDF\" and \"MATRIC\" printers (default "
+                     "bordereaux-PERIOD.pdf or .txt, bordereaux-PERIOD-reprint.pdf for a "
+                     "reprint); - writes the standard output");
+  command.add_flag("--force", request->replace,
+                   "Replace the output file when it exists already (without it the run refuses "
+                   "and bills nothing)");
   command
       .add_option_function<int>(
           "--wait", [request](int seconds) { request->wait = std::chrono::seconds(seconds); },
@@ -76,6 +80,9 @@ Handler DefinePrinters(CLI::App& command, Console& console) {
   CLI::App* app = &command;
   return [app, output, &console] {
     platform::PrinterSettings settings;
+    // What a run writes without --output: its name carries the run's period.
+    settings.pdfFile = "bordereaux-PERIOD.pdf";
+    settings.textFile = "bordereaux-PERIOD.txt";
     if (app->count("--output") > 0) {
       CheckOutputFile(*output);
       settings.pdfFile = settings.textFile = *output;

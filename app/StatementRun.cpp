@@ -36,7 +36,12 @@ std::string Quoted(const std::string& word) {
 
 platform::PrinterSettings Settings(const RunRequest& request) {
   platform::PrinterSettings settings;
-  if (request.output) settings.pdfFile = settings.textFile = *request.output;
+  if (request.output) {
+    settings.pdfFile = settings.textFile = *request.output;
+  } else {
+    settings.pdfFile = DefaultOutput(request, ".pdf");
+    settings.textFile = DefaultOutput(request, ".txt");
+  }
   return settings;
 }
 
@@ -76,6 +81,7 @@ std::string ReprintCommand(const RunRequest& request) {
   if (request.printer) command += " --printer " + Quoted(*request.printer);
   if (request.onPdfFilePrinter) command += " --printer PDF";
   if (request.output) command += " --output " + Quoted(request.output->string());
+  if (request.replace) command += " --force";
   return command;
 }
 
@@ -95,12 +101,12 @@ void TellRecovery(const RunLog& log, const RunRequest& request, Console& console
               << ReprintCommand(request) << "\n";
 }
 
-// A file printer named without --output writes its default file in the current folder;
-// that file is checked before billing as --output would be.
-void CheckDefaultOutput(const platform::PrinterCollection& printers, std::int16_t chosen,
-                        const std::filesystem::path& database) {
-  if (const auto file = printers.FileOf(static_cast<std::size_t>(chosen))) {
-    CheckOutputFile(*file, database);
+// A file printer chosen without --output, by --printer or at the menu, writes its default
+// file in the current folder; that file is checked before billing as --output would be.
+void CheckDefaultOutput(const platform::PrinterCollection& printers, std::size_t chosen,
+                        const RunRequest& request) {
+  if (const auto file = printers.FileOf(chosen)) {
+    CheckOutputFile(*file, request.database, request.replace);
   }
 }
 
@@ -132,13 +138,17 @@ ExitCode Report(const RunLog& log, const RunRequest& request, const std::string&
 
 }  // namespace
 
+std::filesystem::path DefaultOutput(const RunRequest& request, const std::string& extension) {
+  return "bordereaux-" + request.period + (request.reprint ? "-reprint" : "") + extension;
+}
+
 void CheckRequest(const RunRequest& request) {
   CheckPeriod(request.period);
   CheckCode("entity", request.entity);
   if (!request.activity.empty()) CheckCode("activity", request.activity);
   CheckFunds(request.funds);
   CheckExistingDatabase(request.database);
-  if (request.output) CheckOutputFile(*request.output, request.database);
+  if (request.output) CheckOutputFile(*request.output, request.database, request.replace);
 }
 
 ExitCode RunStatements(const RunRequest& request, Console& console) {
@@ -154,7 +164,9 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   std::optional<std::int16_t> chosen;
   if (request.printer) chosen = ResolvePrinter(printers.Names(), *request.printer);
   if (request.onPdfFilePrinter) chosen = printers.PdfFilePrinter();
-  if (chosen && !request.output) CheckDefaultOutput(printers, *chosen, request.database);
+  if (chosen && !request.output) {
+    CheckDefaultOutput(printers, static_cast<std::size_t>(*chosen), request);
+  }
 
   // Opened first: a file that is not a Talbreno database is refused before anything is
   // made beside it.
@@ -172,7 +184,9 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   // One command is one session of the control: the run state starts fresh and goes with it.
   const Variables::Session session;
   RunLog log;
-  ConsolePlatform host(printers, console, log, chosen);
+  ConsolePlatform host(printers, console, log, chosen, [&](std::size_t index) {
+    if (!request.output) CheckDefaultOutput(printers, index, request);
+  });
   ProgressControl control(host, console, log);
   control.W_Periode = request.period;
   control.W_Entite = request.entity;

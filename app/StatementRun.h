@@ -26,10 +26,17 @@ struct RunRequest {
   std::optional<std::string> printer;  // a name or an index; none: ask, or choose none
   // On the collection's own "PDF" file printer, even when a spooler queue is named "PDF" too.
   bool onPdfFilePrinter = false;
-  std::optional<std::filesystem::path> output;  // the file of the "PDF" and "MATRIC" printers
+  // The file of the "PDF" and "MATRIC" printers; none: DefaultOutput's.
+  std::optional<std::filesystem::path> output;
+  bool replace = false;  // an output file there already may be replaced
   // How long to wait for another run of the same login on the same database to end.
   std::chrono::seconds wait{60};
 };
+
+// The file a file printer writes when no --output is given: the period and the kind of run
+// in its name ("bordereaux-200206.pdf", "bordereaux-200206-reprint.txt"), in the current
+// folder.
+std::filesystem::path DefaultOutput(const RunRequest& request, const std::string& extension);
 
 // Fails with a BadInput on the first thing the run cannot take; nothing is opened.
 void CheckRequest(const RunRequest& request);

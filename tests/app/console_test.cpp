@@ -93,20 +93,47 @@ TEST_F(ConsoleUtilityTest, WithoutATerminalNoneIsChosenAndItSaysSo) {
   EXPECT_THAT(err.str(), HasSubstr("no printer chosen"));
 }
 
-TEST_F(ConsoleUtilityTest, TheMenuAsksUntilAnAnswerNamesAPrinter) {
-  in.str("9\nPDF\n 3 \n");
-  EXPECT_EQ(Choose(true), "3");
+TEST_F(ConsoleUtilityTest, TheMenuAsksUntilAnAnswerNamesAPrinterByNumberOrName) {
+  struct Case {
+    const char* answers;
+    const char* chosen;
+  };
+  const Case cases[] = {{"9\nPDFX\n 3 \n", "3"}, {"PDF\n", "2"}, {"\n", "0"}};
+  for (const Case& c : cases) {
+    in.clear();
+    in.str(c.answers);
+    err.str("");
+    EXPECT_EQ(Choose(true), c.chosen) << c.answers;
+  }
+  in.clear();
+  in.str("9\nPDFX\n 3 \n");
+  err.str("");
+  Choose(true);
   EXPECT_THAT(err.str(), HasSubstr("  0  Page (page, default)\n  1  MATRIC_RAW (dot-matrix)\n"));
-  EXPECT_THAT(err.str(), HasSubstr("\"9\" is not a printer number: answer 0 to 3"));
-  EXPECT_THAT(err.str(), HasSubstr("\"PDF\" is not a printer number"));
+  EXPECT_THAT(err.str(), HasSubstr("(Enter: Page, q: none)"));
+  EXPECT_THAT(err.str(), HasSubstr("unknown printer \"9\": the printers are"));
+  EXPECT_THAT(err.str(), HasSubstr("unknown printer \"PDFX\""));
 }
 
-TEST_F(ConsoleUtilityTest, AnEmptyAnswerOrTheEndOfInputCancels) {
-  for (const char* answers : {"\n1\n", "", "q\n"}) {
+TEST_F(ConsoleUtilityTest, QOrTheEndOfInputCancels) {
+  for (const char* answers : {"q\n1\n", ""}) {
     in.clear();
     in.str(answers);
     EXPECT_EQ(Choose(true), "-1") << answers;
   }
+}
+
+// A printer the run cannot take (a file printer whose file is there already) is refused at
+// the menu, which asks again.
+TEST_F(ConsoleUtilityTest, APrinterTheRunRefusesIsAskedAgain) {
+  console.interactive = true;
+  in.str("PDF\nMATRIC\n");
+  app::ConsoleUtility utility({"Page", "MATRIC_RAW", "PDF", "MATRIC"}, 0, std::nullopt, console,
+                              [](std::size_t index) {
+                                if (index == 2) throw app::BadInput("output juin.pdf exists");
+                              });
+  EXPECT_EQ(utility.ChoosePrinter(""), "3");
+  EXPECT_THAT(err.str(), HasSubstr("output juin.pdf exists\n"));
 }
 
 TEST_F(ConsoleUtilityTest, DayNumbersAreTheDatabases) {

@@ -29,10 +29,13 @@ class OutputTest : public DemoFixture {
  protected:
   // The demo's run of one fund for June 2002: three statements.
   CommandResult Run(const std::string& output, const std::string& printer = "PDF",
-                    const std::string& command = "print", const std::string& database = "run.db") {
-    return RunTalbreno(scratch.Folder(), {command, "--db", database, "--period", "200206",
-                                          "--entity", "55", "--activity", "AM", "--fund", "CRAMNE",
-                                          "--printer", printer, "--output", output});
+                    const std::string& command = "print", const std::string& database = "run.db",
+                    const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args = {command,    "--db",      database,     "--period", "200206",
+                                     "--entity", "55",        "--activity", "AM",       "--fund",
+                                     "CRAMNE",   "--printer", printer,      "--output", output};
+    args.insert(args.end(), more.begin(), more.end());
+    return RunTalbreno(scratch.Folder(), args);
   }
 
   // Refused with exit code 2 and one line, before the database is opened: it is unchanged to
@@ -76,20 +79,52 @@ TEST_F(OutputTest, RefusesAnythingButARegularFileOrANewName) {
 
 // SQLite's side files come and go with the open store: the document written as one vanished
 // when the store closed, after the run had billed.
-// A file printer named without --output writes talbreno.pdf (or .txt) in the current folder:
-// that file is checked as --output would be.
+// A file printer named without --output writes bordereaux-PERIOD.pdf (or .txt) in the current
+// folder: that file is checked as --output would be.
 TEST_F(OutputTest, TheDefaultFileOfAFilePrinterIsCheckedToo) {
   UseDemo();
   Write(scratch / "victim.pdf", "mine");
-  fs::create_symlink("victim.pdf", scratch / "talbreno.pdf");
+  fs::create_symlink("victim.pdf", scratch / "bordereaux-200206.pdf");
   const std::string database = ReadAll(scratch / "run.db");
   const CommandResult result =
       RunTalbreno(scratch.Folder(), {"print", "--db", "run.db", "--period", "200206", "--entity",
                                      "55", "--fund", "CRAMNE", "--printer", "PDF"});
   EXPECT_EQ(result.exitCode, 2) << result.err;
-  EXPECT_THAT(result.err, HasSubstr("output talbreno.pdf is a symbolic link"));
+  EXPECT_THAT(result.err, HasSubstr("output bordereaux-200206.pdf is a symbolic link"));
   EXPECT_TRUE(ReadAll(scratch / "run.db") == database) << "nothing billed";
   EXPECT_EQ(ReadAll(scratch / "victim.pdf"), "mine");
+}
+
+// Last month's statements are never replaced by a run that did not say so, whether the
+// file was named or is the default one; --force replaces it. The default name says the
+// period and whether the run was a reprint.
+TEST_F(OutputTest, AnExistingFileIsReplacedOnlyWithForce) {
+  UseDemo();
+  Write(scratch / "juin.pdf", "last month's");
+  const std::string database = ReadAll(scratch / "run.db");
+  const CommandResult refused = Run("juin.pdf");
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.err,
+            "talbreno: output juin.pdf exists already: give --force to replace it, or name "
+            "another file\n");
+  EXPECT_EQ(ReadAll(scratch / "juin.pdf"), "last month's");
+  EXPECT_TRUE(ReadAll(scratch / "run.db") == database) << "nothing billed";
+
+  const std::vector<std::string> byDefault = {"--db", "run.db", "--period", "200206",    "--entity",
+                                              "55",   "--fund", "CRAMNE",   "--printer", "PDF"};
+  std::vector<std::string> print = {"print"};
+  print.insert(print.end(), byDefault.begin(), byDefault.end());
+  ASSERT_EQ(RunTalbreno(scratch.Folder(), print).exitCode, 0);
+  const std::string first = ReadAll(scratch / "bordereaux-200206.pdf");
+  EXPECT_THAT(first, StartsWith("%PDF-"));
+  std::vector<std::string> reprint = {"reprint"};
+  reprint.insert(reprint.end(), byDefault.begin(), byDefault.end());
+  ASSERT_EQ(RunTalbreno(scratch.Folder(), reprint).exitCode, 0);
+  EXPECT_TRUE(fs::exists(scratch / "bordereaux-200206-reprint.pdf"));
+  EXPECT_EQ(RunTalbreno(scratch.Folder(), reprint).exitCode, 2) << "the reprint's file is there";
+  reprint.push_back("--force");
+  EXPECT_EQ(RunTalbreno(scratch.Folder(), reprint).exitCode, 0);
+  EXPECT_EQ(ReadAll(scratch / "bordereaux-200206.pdf"), first);
 }
 
 TEST_F(OutputTest, RefusesTheDatabaseAndTheFilesBesideIt) {
@@ -134,7 +169,7 @@ TEST_F(OutputTest, ALinkWhereTheWorkFileWasNamedLeadsNowhereAndTheNamedFileIsRep
   UseDemo();
   fs::create_symlink("run.db", scratch / "out.pdf.part");
   Write(scratch / "out.pdf", "last month's");
-  const CommandResult result = Run("out.pdf");
+  const CommandResult result = Run("out.pdf", "PDF", "print", "run.db", {"--force"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_THAT(result.out, StartsWith("Printed 3 statements ("));
   EXPECT_THAT(ReadAll(scratch / "out.pdf"), StartsWith("%PDF-"));

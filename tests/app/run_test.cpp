@@ -90,10 +90,19 @@ TEST_F(RunTest, PrintsOnTheDotMatrixPrinterThenFindsNothingThenReprints) {
   EXPECT_THAT(text, ::testing::ContainsRegex("\n:        :Sous-Total *:"));
   EXPECT_THAT(text, HasSubstr("Fait à Bar-le-Duc, le 30/06/2002"));
 
-  const CommandResult nothing = Run(Args("print", "MATRIC", "print.txt"));
+  // The same output again is refused before anything is selected: last month's file stays.
+  const CommandResult sameFile = Run(Args("print", "MATRIC", "print.txt"));
+  EXPECT_EQ(sameFile.exitCode, 2);
+  EXPECT_EQ(sameFile.err,
+            "talbreno: output print.txt exists already: give --force to replace it, or name "
+            "another file\n");
+  EXPECT_EQ(ReadAll(scratch / "print.txt"), text);
+
+  const CommandResult nothing = Run(Args("print", "MATRIC", "nothing.txt"));
   EXPECT_EQ(nothing.exitCode, 1);
   EXPECT_EQ(nothing.err, "Message VORSALIND: Aucun bordereau à éditer.\n");
   EXPECT_EQ(nothing.out, "");
+  EXPECT_FALSE(std::filesystem::exists(scratch / "nothing.txt"));
   EXPECT_EQ(ReadAll(scratch / "print.txt"), text);
 
   // Fund by fund, the statements of the activity given: the first one the run printed.
