@@ -39,6 +39,11 @@ std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::s
                      "File written by the \"PDF\" and \"MATRIC\" printers (default "
                      "bordereaux-PERIOD.pdf or .txt, bordereaux-PERIOD-reprint.pdf for a "
                      "reprint); - writes the standard output");
+  if (!reprint) {
+    command.add_flag("--preview", request->preview,
+                     "Print the statements as they will print, to the PDF (or MATRIC) file "
+                     "printer, then undo the run: nothing is billed, the numbers are provisional");
+  }
   command.add_flag("--force", request->replace,
                    "Replace the output file when it exists already (without it the run refuses "
                    "and bills nothing)");

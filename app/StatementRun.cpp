@@ -4,10 +4,12 @@
 
 #include "app/Checks.h"
 #include "app/ConsolePlatform.h"
+#include "app/ExitCode.h"
 #include "app/Printers.h"
 #include "app/ProgressControl.h"
 #include "app/RunDataChecks.h"
 #include "app/ServerSide.h"
+#include "app/StatementSummary.h"
 #include "app/WatchedDatabase.h"
 #include "base/Text.h"
 #include "control/Variables.h"
@@ -88,7 +90,7 @@ std::string ReprintCommand(const RunRequest& request) {
 // A failed run that had archived statements has billed their invoices: say which, and how
 // to have them on paper.
 void TellRecovery(const RunLog& log, const RunRequest& request, Console& console) {
-  if (log.archived.empty()) return;
+  if (log.archived.empty() || request.preview) return;
   constexpr std::size_t kShown = 12;
   console.err << "talbreno: the run archived "
               << Counted(static_cast<int>(log.archived.size()), "statement")
@@ -111,7 +113,7 @@ void CheckDefaultOutput(const platform::PrinterCollection& printers, std::size_t
 }
 
 ExitCode Report(const RunLog& log, const RunRequest& request, const std::string& where,
-                Console& console) {
+                const std::vector<StatementSummary>& summaries, Console& console) {
   if (log.failure) {
     TellRecovery(log, request, console);
     console.err << "talbreno: " << *log.failure << "\n";
@@ -131,15 +133,56 @@ ExitCode Report(const RunLog& log, const RunRequest& request, const std::string&
   }
   // With the document on the standard output, the report goes with the messages.
   std::ostream& report = request.output == platform::kStandardOutput ? console.err : console.out;
+  if (request.preview) {
+    report << "Preview: the statements as they will print; their numbers are provisional\n";
+    for (const StatementSummary& summary : summaries) WriteSummary(summary, report);
+    report << "Previewed " << Counted(log.statements, "statement") << " ("
+           << Counted(log.pages, "page") << ") to " << where << "; nothing was billed\n";
+    return ExitCode::kDone;
+  }
   report << "Printed " << Counted(log.statements, "statement") << " (" << Counted(log.pages, "page")
          << ") to " << where << "\n";
   return ExitCode::kDone;
 }
 
+void RunControl(ProgressControl& control, const RunRequest& request) {
+  DynamicArray funds = FundList(request.funds);
+  try {
+    control.Impression(funds);
+  } catch (const std::exception& failure) {
+    // Only the opening of the run's files fails back to the host: nothing was printed.
+    throw std::runtime_error("cannot open the run's files in " + request.database.string() + ": " +
+                             failure.what());
+  }
+}
+
+// Thrown to undo a preview's transaction once its statements are printed and summarised.
+struct PreviewUndone {};
+
+// The run inside a transaction that is undone: the generation's statements, numbers and
+// billing marks, the work items, all go. Each statement is summarised before they do.
+std::vector<StatementSummary> RunUndone(orbalink::Store& store, ProgressControl& control,
+                                        const RunRequest& request, const RunLog& log) {
+  std::vector<StatementSummary> summaries;
+  try {
+    store.InTransaction([&] {
+      RunControl(control, request);
+      const auto archive = store.OpenFile("ARCHIVEBORDCAISSE");
+      for (const std::string& key : log.archived) {
+        summaries.push_back(Summarise(key, *archive->Read(key), request.entity, request.funds));
+      }
+      throw PreviewUndone{};
+    });
+  } catch (const PreviewUndone&) {
+  }
+  return summaries;
+}
+
 }  // namespace
 
 std::filesystem::path DefaultOutput(const RunRequest& request, const std::string& extension) {
-  return "bordereaux-" + request.period + (request.reprint ? "-reprint" : "") + extension;
+  const char* kind = request.reprint ? "-reprint" : request.preview ? "-provisoire" : "";
+  return "bordereaux-" + request.period + kind + extension;
 }
 
 void CheckRequest(const RunRequest& request) {
@@ -163,7 +206,13 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   platform::PrinterCollection printers(spooler, settings);
   std::optional<std::int16_t> chosen;
   if (request.printer) chosen = ResolvePrinter(printers.Names(), *request.printer);
-  if (request.onPdfFilePrinter) chosen = printers.PdfFilePrinter();
+  if (request.onPdfFilePrinter || (request.preview && !chosen)) {
+    chosen = printers.PdfFilePrinter();
+  }
+  if (request.preview && !printers.FileOf(static_cast<std::size_t>(*chosen))) {
+    throw BadInput("a preview goes to a file, printer " + printers.Names()[*chosen] +
+                   " is not one: choose PDF or MATRIC");
+  }
   if (chosen && !request.output) {
     CheckDefaultOutput(printers, static_cast<std::size_t>(*chosen), request);
   }
@@ -193,17 +242,15 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   control.W_Act = request.activity;
   control.W_Reprise = request.reprint;
   control.TheDatabase(std::make_shared<WatchedDatabase>(store, log));
-  DynamicArray funds = FundList(request.funds);
-  try {
-    control.Impression(funds);
-  } catch (const std::exception& failure) {
-    // Only the opening of the run's files fails back to the host: nothing was printed.
-    throw std::runtime_error("cannot open the run's files in " + request.database.string() + ": " +
-                             failure.what());
+  std::vector<StatementSummary> summaries;
+  if (request.preview) {
+    summaries = RunUndone(*store, control, request, log);
+  } else {
+    RunControl(control, request);
   }
   control.EndProgress();
   NoteSkippedFailures(log);
-  return Report(log, request, Where(printers), console);
+  return Report(log, request, Where(printers), summaries, console);
 }
 
 }  // namespace talbreno::app

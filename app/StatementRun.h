@@ -29,13 +29,16 @@ struct RunRequest {
   // The file of the "PDF" and "MATRIC" printers; none: DefaultOutput's.
   std::optional<std::filesystem::path> output;
   bool replace = false;  // an output file there already may be replaced
+  // Run and print everything in a transaction that is then undone: nothing is billed, the
+  // statement numbers are provisional, the document goes to a file printer.
+  bool preview = false;
   // How long to wait for another run of the same login on the same database to end.
   std::chrono::seconds wait{60};
 };
 
 // The file a file printer writes when no --output is given: the period and the kind of run
-// in its name ("bordereaux-200206.pdf", "bordereaux-200206-reprint.txt"), in the current
-// folder.
+// in its name ("bordereaux-200206.pdf", "bordereaux-200206-reprint.txt",
+// "bordereaux-200206-provisoire.pdf" for a preview), in the current folder.
 std::filesystem::path DefaultOutput(const RunRequest& request, const std::string& extension);
 
 // Fails with a BadInput on the first thing the run cannot take; nothing is opened.

@@ -164,6 +164,39 @@ TEST_F(RunTest, AFundEntityOrPeriodTheDatabaseDoesNotKnowIsRefused) {
   EXPECT_EQ(ReadAll(scratch / "run.db"), before);
 }
 
+// A preview prints what the run will print, lists each statement and bills nothing: the
+// database exports the same before and after, and the real run that follows prints the same
+// text under the same numbers.
+TEST_F(RunTest, APreviewShowsTheStatementsAndBillsNothing) {
+  UseDemo();
+  const std::vector<std::string> run = {"--db", "run.db", "--period", "200206", "--entity",
+                                        "55",   "--fund", "CRAMNE",   "--fund", "MSA55"};
+  const std::string before = Run({"db", "export", "--db", "run.db"}).out;
+  std::vector<std::string> preview = {"print", "--preview"};
+  preview.insert(preview.end(), run.begin(), run.end());
+  const CommandResult previewed = Run(preview);
+  ASSERT_EQ(previewed.exitCode, 0) << previewed.err;
+  EXPECT_THAT(
+      previewed.out,
+      HasSubstr("  000049  CRAMNE  AM  680 invoices  85 beneficiaries  177.373,42 euros\n"));
+  EXPECT_THAT(previewed.out, ::testing::ContainsRegex(
+                                 "\nPreviewed 6 statements \\([0-9]+ pages\\) to "
+                                 ".*/bordereaux-200206-provisoire.pdf; nothing was billed\n$"));
+  EXPECT_EQ(Run({"db", "export", "--db", "run.db"}).out, before);
+
+  std::vector<std::string> print = {"print", "--printer", "PDF"};
+  print.insert(print.end(), run.begin(), run.end());
+  ASSERT_EQ(Run(print).exitCode, 0);
+  const auto text = [&](const std::string& pdf) {
+    return RunTool("pdftotext -layout '" + (scratch / pdf).string() + "' -");
+  };
+  EXPECT_EQ(text("bordereaux-200206-provisoire.pdf"), text("bordereaux-200206.pdf"));
+  EXPECT_NE(Run({"db", "export", "--db", "run.db"}).out, before);
+
+  preview.insert(preview.end(), {"--printer", "Nowhere"});
+  EXPECT_EQ(Run(preview).exitCode, 2) << "an unknown printer";
+}
+
 TEST_F(RunTest, TheDatabaseMayComeFromTheEnvironmentAndShortOptionsWork) {
   UseDemo();
   const CommandResult result = RunTalbreno(scratch.Folder(),
