@@ -5,6 +5,7 @@
 #include "app/Checks.h"
 #include "app/ConsolePlatform.h"
 #include "app/ExitCode.h"
+#include "app/NothingToPrint.h"
 #include "app/Printers.h"
 #include "app/ProgressControl.h"
 #include "app/RunDataChecks.h"
@@ -23,17 +24,6 @@ namespace {
 
 std::string Counted(int count, const std::string& thing) {
   return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
-}
-
-// A word of a shell command, quoted when it needs to be.
-std::string Quoted(const std::string& word) {
-  if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                              "0123456789_-./=:,+@%") == std::string::npos) {
-    return word;
-  }
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
 }
 
 platform::PrinterSettings Settings(const RunRequest& request) {
@@ -77,12 +67,12 @@ void NoteSkippedFailures(RunLog& log) {
 
 // The command that prints a run's statements again: every activity of its funds and period.
 std::string ReprintCommand(const RunRequest& request) {
-  std::string command = "talbreno reprint --db " + Quoted(request.database.string()) +
+  std::string command = "talbreno reprint --db " + ShellQuoted(request.database.string()) +
                         " --period " + request.period + " --entity " + request.entity;
   for (const std::string& fund : request.funds) command += " --fund " + fund;
-  if (request.printer) command += " --printer " + Quoted(*request.printer);
+  if (request.printer) command += " --printer " + ShellQuoted(*request.printer);
   if (request.onPdfFilePrinter) command += " --printer PDF";
-  if (request.output) command += " --output " + Quoted(request.output->string());
+  if (request.output) command += " --output " + ShellQuoted(request.output->string());
   if (request.replace) command += " --force";
   return command;
 }
@@ -113,7 +103,8 @@ void CheckDefaultOutput(const platform::PrinterCollection& printers, std::size_t
 }
 
 ExitCode Report(const RunLog& log, const RunRequest& request, const std::string& where,
-                const std::vector<StatementSummary>& summaries, Console& console) {
+                const std::vector<StatementSummary>& summaries, const std::string& why,
+                Console& console) {
   if (log.failure) {
     TellRecovery(log, request, console);
     console.err << "talbreno: " << *log.failure << "\n";
@@ -121,8 +112,11 @@ ExitCode Report(const RunLog& log, const RunRequest& request, const std::string&
   }
   // The utility has said so already.
   if (!log.printerChosen) return ExitCode::kNothingPrinted;
-  // The message box has been shown.
-  if (!log.messages.empty()) return ExitCode::kNothingPrinted;
+  // The message box has been shown; why, the command line tells.
+  if (!log.messages.empty()) {
+    if (!why.empty()) console.err << "talbreno: " << why << "\n";
+    return ExitCode::kNothingPrinted;
+  }
   if (log.statements == 0) {
     console.err << "talbreno: nothing printed: no "
                 << (request.reprint ? "archived statement" : "statement") << " of entity "
@@ -179,6 +173,16 @@ std::vector<StatementSummary> RunUndone(orbalink::Store& store, ProgressControl&
 }
 
 }  // namespace
+
+std::string ShellQuoted(const std::string& word) {
+  if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                              "0123456789_-./=:,+@%") == std::string::npos) {
+    return word;
+  }
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
 
 std::filesystem::path DefaultOutput(const RunRequest& request, const std::string& extension) {
   const char* kind = request.reprint ? "-reprint" : request.preview ? "-provisoire" : "";
@@ -250,7 +254,11 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   }
   control.EndProgress();
   NoteSkippedFailures(log);
-  return Report(log, request, Where(printers), summaries, console);
+  std::string why;
+  if (!log.messages.empty() && !log.failure && !request.reprint) {
+    why = WhyNothingToPrint(*store, request);
+  }
+  return Report(log, request, Where(printers), summaries, why, console);
 }
 
 }  // namespace talbreno::app

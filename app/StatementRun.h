@@ -41,6 +41,9 @@ struct RunRequest {
 // "bordereaux-200206-provisoire.pdf" for a preview), in the current folder.
 std::filesystem::path DefaultOutput(const RunRequest& request, const std::string& extension);
 
+// A word of a shell command, quoted when it needs to be.
+std::string ShellQuoted(const std::string& word);
+
 // Fails with a BadInput on the first thing the run cannot take; nothing is opened.
 void CheckRequest(const RunRequest& request);
 

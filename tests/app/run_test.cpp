@@ -100,7 +100,12 @@ TEST_F(RunTest, PrintsOnTheDotMatrixPrinterThenFindsNothingThenReprints) {
 
   const CommandResult nothing = Run(Args("print", "MATRIC", "nothing.txt"));
   EXPECT_EQ(nothing.exitCode, 1);
-  EXPECT_EQ(nothing.err, "Message VORSALIND: Aucun bordereau à éditer.\n");
+  EXPECT_THAT(nothing.err,
+              ::testing::MatchesRegex(
+                  "Message VORSALIND: Aucun bordereau à éditer.\n"
+                  "talbreno: every invoice of these funds up to 200206 is billed already; the "
+                  "last statement is 55[A-Z]+CRAMNE200206[0-9]{6}, printed again with: talbreno "
+                  "reprint --db run.db --period 200206 --entity 55 --fund CRAMNE\n"));
   EXPECT_EQ(nothing.out, "");
   EXPECT_FALSE(std::filesystem::exists(scratch / "nothing.txt"));
   EXPECT_EQ(ReadAll(scratch / "print.txt"), text);
@@ -124,7 +129,9 @@ TEST_F(RunTest, ANewDatabaseSelectsAndHasNothingToPrint) {
   orbalink::Open((scratch / "run.db").string())->OpenFile("ORGPRISECHARGE")->Write("CRAMNE", "C");
   const CommandResult result = Run(Args("print", "PDF", "out.pdf"));
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, "Message VORSALIND: Aucun bordereau à éditer.\n");
+  EXPECT_EQ(result.err,
+            "Message VORSALIND: Aucun bordereau à éditer.\n"
+            "talbreno: there is no invoice of these funds for entity 55 up to 200206\n");
   EXPECT_FALSE(std::filesystem::exists(scratch / "out.pdf"));
 }
 

@@ -1,0 +1,71 @@
+#include "app/NothingToPrint.h"
+
+#include <optional>
+
+#include "data/StatementKey.h"
+
+namespace talbreno::app {
+namespace {
+
+constexpr std::size_t kNumberDigits = 6;
+constexpr std::size_t kPeriodDigits = 6;
+
+struct Archived {
+  std::string key;
+  std::string period;
+  std::string fund;
+};
+
+// The statement a key names when it is one of the run's entity and funds, up to its period.
+std::optional<Archived> OfTheRun(const std::string& key, const RunRequest& request) {
+  if (key.size() < request.entity.size() + kNumberDigits + kPeriodDigits) return std::nullopt;
+  const std::size_t periodAt = key.size() - kNumberDigits - kPeriodDigits;
+  const std::string period = key.substr(periodAt, kPeriodDigits);
+  if (period > request.period) return std::nullopt;
+  const std::string head = key.substr(0, periodAt);
+  for (const std::string& fund : request.funds) {
+    if (head.size() > request.entity.size() + fund.size() &&
+        head.compare(head.size() - fund.size(), fund.size(), fund) == 0) {
+      return Archived{key, period, fund};
+    }
+  }
+  return std::nullopt;
+}
+
+// The run's last statement: the latest period, then the highest number.
+std::optional<Archived> LastStatement(orbalink::Store& store, const RunRequest& request) {
+  DynamicArray query;
+  query.SetValue(1, "SSELECT ARCHIVEBORDCAISSE AVEC 0 = \"" + request.entity + "]\"");
+  query.SetValue(2, "ARCHIVEBORDCAISSE");
+  query.SetValue(3, "0");
+  std::int32_t status = 0;
+  const std::shared_ptr<DynamicArray> keys = store.Select(query.Value(), "", status);
+  std::optional<Archived> last;
+  if (keys->Value().empty()) return last;
+  for (long row = 1; row <= keys->DCount(); ++row) {
+    const auto statement = OfTheRun(keys->Value(row, 1), request);
+    if (!statement) continue;
+    if (!last || std::make_pair(statement->period, StatementNumberOf(statement->key)) >
+                     std::make_pair(last->period, StatementNumberOf(last->key))) {
+      last = statement;
+    }
+  }
+  return last;
+}
+
+}  // namespace
+
+std::string WhyNothingToPrint(orbalink::Store& store, const RunRequest& request) {
+  const auto last = LastStatement(store, request);
+  if (!last) {
+    return "there is no invoice of these funds for entity " + request.entity + " up to " +
+           request.period;
+  }
+  return "every invoice of these funds up to " + request.period +
+         " is billed already; the last statement is " + last->key +
+         ", printed again with: " + "talbreno reprint --db " +
+         ShellQuoted(request.database.string()) + " --period " + last->period + " --entity " +
+         request.entity + " --fund " + last->fund;
+}
+
+}  // namespace talbreno::app
