@@ -32,6 +32,7 @@ Handler DefinePrinters(CLI::App& command, Console& console);
 Handler DefineDemo(CLI::App& command, Console& console);
 Handler DefineWords(CLI::App& command, Console& console);
 Handler DefineDb(CLI::App& command, Console& console);
+Handler DefineConfig(CLI::App& command, Console& console);
 
 // Parses the command line, runs the subcommand and returns the process's exit code; every
 // failure is one line on the error stream.

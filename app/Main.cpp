@@ -50,6 +50,12 @@ const std::vector<Command>& Commands() {
        "The print spooler's queues, then the \"PDF\" printer and the \"MATRIC\" dot-matrix\n"
        "printer, which write files. A name holding MATRIC, in any case, is a dot-matrix printer.",
        DefinePrinters},
+      {"config", "Show the settings in effect and where each comes from",
+       "The settings are read from /etc/talbreno/talbreno.conf, then from\n"
+       "$XDG_CONFIG_HOME/talbreno/talbreno.conf (~/.config/talbreno/talbreno.conf), whose values\n"
+       "win; TALBRENO_DB wins for the database. Each is a line \"name = value\": db, entity,\n"
+       "printer, output-folder. The flags of print and reprint win over all of them.",
+       DefineConfig},
       {"demo", "Create the demo database if needed and print its run to a PDF",
        "Ends with the path of the PDF.", DefineDemo},
       {"words", "Write an amount in French words, as a statement does",

@@ -5,6 +5,7 @@
 #include "app/Checks.h"
 #include "app/Commands.h"
 #include "app/Printers.h"
+#include "app/Settings.h"
 #include "app/StatementRun.h"
 #include "platform/PrinterCollection.h"
 
@@ -15,13 +16,11 @@ namespace {
 std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::string> printer,
                                        std::shared_ptr<std::string> output, bool reprint) {
   auto request = std::make_shared<RunRequest>();
-  command
-      .add_option("-d,--db", request->database,
-                  "Database file (it must exist); default $TALBRENO_DB")
-      ->envname("TALBRENO_DB")
-      ->required();
+  command.add_option("-d,--db", request->database,
+                     "Database file (it must exist); default $TALBRENO_DB, or db in the "
+                     "settings (see `talbreno config`)");
   command.add_option("--period", request->period, "Period of the run, YYYYMM")->required();
-  command.add_option("--entity", request->entity, "Entity code")->required();
+  command.add_option("--entity", request->entity, "Entity code; default entity in the settings");
   command.add_option("--activity", request->activity,
                      reprint ? "Activity code: only that activity's statements; without it, "
                                "every activity's, in the order of their first printing"
@@ -33,12 +32,14 @@ std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::s
       ->required()
       ->allow_extra_args(false);
   command.add_option("-p,--printer", *printer,
-                     "Printer name or index (see `talbreno printers`); without it a terminal "
-                     "offers a menu, and no printer is chosen otherwise");
+                     "Printer name or index (see `talbreno printers`); default printer in the "
+                     "settings; without either a terminal offers a menu, and no printer is "
+                     "chosen otherwise");
   command.add_option("-o,--output", *output,
                      "File written by the \"PDF\" and \"MATRIC\" printers (default "
                      "bordereaux-PERIOD.pdf or .txt, bordereaux-PERIOD-reprint.pdf for a "
-                     "reprint); - writes the standard output");
+                     "reprint, in output-folder of the settings or the current folder); - writes "
+                     "the standard output");
   if (!reprint) {
     command.add_flag("--preview", request->preview,
                      "Print the statements as they will print, to the PDF (or MATRIC) file "
@@ -56,6 +57,25 @@ std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::s
   return request;
 }
 
+// What the command line left unsaid, the settings say; the database and the entity must
+// come from one or the other.
+void ApplySettings(const Settings& settings, RunRequest& request, bool dbGiven, bool entityGiven) {
+  const auto wanted = [&](const char* name, const char* option) {
+    const auto setting = settings.Get(name);
+    if (!setting) {
+      throw BadInput(std::string("no ") + option + " given, and no " + name +
+                     " in the settings (see `talbreno config`)");
+    }
+    return setting->value;
+  };
+  if (!dbGiven) request.database = wanted("db", "--db");
+  if (!entityGiven) request.entity = wanted("entity", "--entity");
+  if (const auto printer = settings.Get("printer"); printer && !request.printer) {
+    request.printer = printer->value;
+  }
+  if (const auto folder = settings.Get("output-folder")) request.outputFolder = folder->value;
+}
+
 Handler DefineRun(CLI::App& command, Console& console, bool reprint) {
   auto printer = std::make_shared<std::string>();
   auto output = std::make_shared<std::string>();
@@ -65,6 +85,8 @@ Handler DefineRun(CLI::App& command, Console& console, bool reprint) {
     request->reprint = reprint;
     if (app->count("--printer") > 0) request->printer = *printer;
     if (app->count("--output") > 0) request->output = *output;
+    ApplySettings(Settings::OfThisLogin(), *request, app->count("--db") > 0,
+                  app->count("--entity") > 0);
     return RunStatements(*request, console);
   };
 }
@@ -95,6 +117,24 @@ Handler DefinePrinters(CLI::App& command, Console& console) {
     const std::unique_ptr<platform::Spooler> spooler = platform::CupsSpooler();
     const platform::PrinterCollection printers(*spooler, settings);
     ListPrinters(printers, console.out);
+    return ExitCode::kDone;
+  };
+}
+
+Handler DefineConfig(CLI::App& command, Console& console) {
+  (void)command;
+  return [&console] {
+    const Settings settings = Settings::OfThisLogin();
+    for (const auto& [file, found] : settings.Files()) {
+      console.out << (found ? "read " : "no file ") << file.string() << "\n";
+    }
+    for (const char* name : Settings::kNames) {
+      const auto setting = settings.Get(name);
+      console.out << name << " = "
+                  << (setting ? setting->value + "  (from " + setting->origin + ")"
+                              : std::string("(not set)"))
+                  << "\n";
+    }
     return ExitCode::kDone;
   };
 }

@@ -186,7 +186,7 @@ std::string ShellQuoted(const std::string& word) {
 
 std::filesystem::path DefaultOutput(const RunRequest& request, const std::string& extension) {
   const char* kind = request.reprint ? "-reprint" : request.preview ? "-provisoire" : "";
-  return "bordereaux-" + request.period + kind + extension;
+  return request.outputFolder / ("bordereaux-" + request.period + kind + extension);
 }
 
 void CheckRequest(const RunRequest& request) {

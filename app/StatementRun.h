@@ -28,7 +28,8 @@ struct RunRequest {
   bool onPdfFilePrinter = false;
   // The file of the "PDF" and "MATRIC" printers; none: DefaultOutput's.
   std::optional<std::filesystem::path> output;
-  bool replace = false;  // an output file there already may be replaced
+  bool replace = false;                // an output file there already may be replaced
+  std::filesystem::path outputFolder;  // where the default output goes; empty: here
   // Run and print everything in a transaction that is then undone: nothing is billed, the
   // statement numbers are provisional, the document goes to a file printer.
   bool preview = false;

@@ -33,8 +33,11 @@ inline CommandResult RunTalbreno(const std::filesystem::path& folder,
                                  const std::vector<std::string>& args,
                                  const std::string& input = "", const std::string& launcher = "") {
   { std::ofstream(folder / ".stdin", std::ios::binary) << input; }
-  std::string command =
-      "cd " + ShellWord(folder.string()) + " && " + launcher + " " + ShellWord(TALBRENO_COMMAND);
+  // The settings are the folder's own (.config/talbreno/talbreno.conf, none unless a test
+  // writes one), never the login's; nor does the login's TALBRENO_DB reach the command.
+  std::string command = "cd " + ShellWord(folder.string()) +
+                        " && unset TALBRENO_DB && export XDG_CONFIG_HOME=.config && " + launcher +
+                        " " + ShellWord(TALBRENO_COMMAND);
   for (const std::string& arg : args) command += " " + ShellWord(arg);
   command += " <.stdin >.stdout 2>.stderr";
   const int status = std::system(command.c_str());

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -202,6 +203,38 @@ TEST_F(RunTest, APreviewShowsTheStatementsAndBillsNothing) {
 
   preview.insert(preview.end(), {"--printer", "Nowhere"});
   EXPECT_EQ(Run(preview).exitCode, 2) << "an unknown printer";
+}
+
+// Set once, a month's reprint needs only its period and funds; the flags win over the file,
+// and `config` says where each value came from.
+TEST_F(RunTest, TheSettingsFileHoldsTheDatabaseEntityPrinterAndFolder) {
+  UseDemo();
+  std::filesystem::create_directories(scratch / ".config/talbreno");
+  std::filesystem::create_directories(scratch / "juin");
+  std::ofstream(scratch / ".config/talbreno/talbreno.conf")
+      << "# the office\ndb = run.db\nentity = 55\nprinter = MATRIC\noutput-folder = juin\n";
+  const CommandResult config = Run({"config"});
+  EXPECT_THAT(config.out, HasSubstr("read .config/talbreno/talbreno.conf\n"));
+  EXPECT_THAT(config.out, HasSubstr("db = run.db  (from .config/talbreno/talbreno.conf)\n"));
+  EXPECT_THAT(config.out,
+              HasSubstr("output-folder = juin  (from .config/talbreno/talbreno.conf)\n"));
+
+  const CommandResult printed = Run({"print", "--period", "200206", "--fund", "MSA55"});
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  EXPECT_TRUE(std::filesystem::exists(scratch / "juin/bordereaux-200206.txt"));
+  const CommandResult flags =
+      Run({"reprint", "--period", "200206", "--fund", "MSA55", "-p", "PDF", "-o", "mine.pdf"});
+  ASSERT_EQ(flags.exitCode, 0) << flags.err;
+  EXPECT_TRUE(std::filesystem::exists(scratch / "mine.pdf"));
+
+  std::ofstream(scratch / ".config/talbreno/talbreno.conf") << "colour = red\n";
+  const CommandResult bad = Run({"config"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_THAT(bad.err, HasSubstr("unknown setting \"colour\""));
+  std::filesystem::remove(scratch / ".config/talbreno/talbreno.conf");
+  const CommandResult unset = Run({"reprint", "--period", "200206", "--fund", "MSA55"});
+  EXPECT_EQ(unset.exitCode, 2);
+  EXPECT_THAT(unset.err, HasSubstr("no --db given, and no db in the settings"));
 }
 
 TEST_F(RunTest, TheDatabaseMayComeFromTheEnvironmentAndShortOptionsWork) {

@@ -1,0 +1,81 @@
+#include "app/Settings.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/ExitCode.h"
+
+namespace talbreno::app {
+namespace {
+
+std::optional<std::string> Environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
+bool Known(const std::string& name) {
+  return std::find(std::begin(Settings::kNames), std::end(Settings::kNames), name) !=
+         std::end(Settings::kNames);
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> SettingsFiles() {
+  std::vector<std::filesystem::path> files = {"/etc/talbreno/talbreno.conf"};
+  if (const auto config = Environment("XDG_CONFIG_HOME")) {
+    files.push_back(std::filesystem::path(*config) / "talbreno" / "talbreno.conf");
+  } else if (const auto home = Environment("HOME")) {
+    files.push_back(std::filesystem::path(*home) / ".config" / "talbreno" / "talbreno.conf");
+  }
+  return files;
+}
+
+Settings Settings::OfThisLogin() {
+  return From(SettingsFiles(), Environment("TALBRENO_DB"));
+}
+
+Settings Settings::From(const std::vector<std::filesystem::path>& files,
+                        const std::optional<std::string>& databaseFromEnvironment) {
+  Settings settings;
+  for (const std::filesystem::path& file : files) settings.Read(file);
+  if (databaseFromEnvironment) settings.values_["db"] = {*databaseFromEnvironment, "TALBRENO_DB"};
+  return settings;
+}
+
+// "name = value" lines, "#" comments, as CLI11 reads its own configuration files.
+void Settings::Read(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  files_.emplace_back(file, static_cast<bool>(in));
+  if (!in) return;
+  std::vector<CLI::ConfigItem> items;
+  try {
+    items = CLI::ConfigINI().from_config(in);
+  } catch (const CLI::ParseError& error) {
+    throw BadInput("settings file " + file.string() + ": " + error.what());
+  }
+  for (const CLI::ConfigItem& item : items) {
+    // CLI11 marks where a [section] starts and ends with items of these names.
+    if (item.name == "++" || item.name == "--") continue;
+    const std::string name = item.fullname();
+    if (!Known(name)) {
+      throw BadInput("settings file " + file.string() + ": unknown setting \"" + name +
+                     "\" (the settings are db, entity, printer, output-folder)");
+    }
+    if (item.inputs.size() != 1) {
+      throw BadInput("settings file " + file.string() + ": \"" + name + "\" takes one value");
+    }
+    values_[name] = {item.inputs.front(), file.string()};
+  }
+}
+
+std::optional<Setting> Settings::Get(const std::string& name) const {
+  const auto found = values_.find(name);
+  if (found == values_.end()) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace talbreno::app
