@@ -115,6 +115,9 @@ Handler DefinePrinters(CLI::App& command, Console& console) {
       settings.pdfFile = settings.textFile = *output;
     }
     const std::unique_ptr<platform::Spooler> spooler = platform::CupsSpooler();
+    if (const auto why = spooler->Unreachable()) {
+      console.err << "talbreno: warning: " << *why << "; only the file printers are listed\n";
+    }
     const platform::PrinterCollection printers(*spooler, settings);
     ListPrinters(printers, console.out);
     return ExitCode::kDone;

@@ -52,6 +52,13 @@ class Cups : public Spooler {
     return found;
   }
 
+  std::optional<std::string> Unreachable() override {
+    if (Connect()) return std::nullopt;
+    const char* reason = cupsLastErrorString();
+    return "cannot reach the print server " + server_ +
+           (reason != nullptr && *reason ? std::string(": ") + reason : std::string());
+  }
+
   void Submit(const std::string& destination, const std::filesystem::path& file,
               const std::string& title, bool raw) override {
     if (!Connect()) ThrowCupsError("cannot reach the print server " + server_);

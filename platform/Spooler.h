@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class Spooler {
 
   // The queues in the spooler's own order; none when no spooler is reachable.
   virtual std::vector<Destination> Destinations() = 0;
+  // Why the spooler cannot be reached, or nothing when it can (or when there is no way to
+  // know): a listing without queues is then not taken for an office without printers.
+  virtual std::optional<std::string> Unreachable() { return std::nullopt; }
   // Queues file as one job; raw sends its bytes to the printer unfiltered. Fails with a
   // printer error naming the destination when the spooler refuses the job.
   virtual void Submit(const std::string& destination, const std::filesystem::path& file,

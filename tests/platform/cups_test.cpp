@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,6 +53,15 @@ TEST_F(CupsTest, ListsTheSchedulersQueuesBeforeTheFilePrinters) {
   platform::PrinterCollection printers(*cups, {});
   EXPECT_EQ(printers.Names(), (std::vector<std::string>{"MATRIC_RAW", "Page", "PDF", "MATRIC"}));
   EXPECT_EQ(printers.Current().DeviceName(), "Page") << "the scheduler's default";
+}
+
+// A listing without queues says whether the scheduler was not there to ask.
+TEST_F(CupsTest, AScriptKnowsWhenThePrintServerCannotBeReached) {
+  EXPECT_EQ(cups->Unreachable(), std::nullopt);
+  const auto nowhere = platform::CupsSpooler("/nonexistent/cups.sock")->Unreachable();
+  ASSERT_TRUE(nowhere.has_value());
+  EXPECT_THAT(*nowhere,
+              ::testing::StartsWith("cannot reach the print server /nonexistent/cups.sock"));
 }
 
 TEST_F(CupsTest, APageJobReachesThePrinter) {
