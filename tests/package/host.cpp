@@ -1,0 +1,78 @@
+// A host of the control outside the project: it makes the demo database, hands the control
+// the database and a platform of its own, and prints the month's statements to a PDF.
+#include <filesystem>
+#include <iostream>
+
+#include "control/Ctr_Talbreno.h"
+#include "control/Variables.h"
+#include "orbalink/Orbalink.h"
+#include "platform/PrinterCollection.h"
+#include "platform/Spooler.h"
+#include "server/Server.h"
+
+namespace {
+
+using namespace talbreno;
+
+// Answers the control's printer question with the "PDF" file printer.
+class HostUtility : public Utility {
+ public:
+  explicit HostUtility(std::int16_t pdf) : pdf_(pdf) {}
+  std::string ChoosePrinter(const std::string&) override { return std::to_string(pdf_); }
+  std::string DateToNumber(const std::string& date) override {
+    return orbalink::DateToDayNumber(date);
+  }
+
+ private:
+  std::int16_t pdf_;
+};
+
+class HostPlatform : public Platform {
+ public:
+  explicit HostPlatform(platform::PrinterCollection& printers) : printers_(printers) {}
+  std::vector<std::string> Printers() const override { return printers_.Names(); }
+  void SetCurrentPrinter(std::int16_t index) override { printers_.SetCurrent(index); }
+  PrintSurface& Printer() override { return printers_.Current(); }
+  void SetMousePointer(std::int16_t) override {}
+  void SetControlEnabled(bool) override {}
+  void DoEvents() override {}
+  void MsgBox(const std::string& text, const std::string& title) override {
+    std::cerr << title << ": " << text << "\n";
+  }
+  std::string UserName() override { return "HOST"; }
+  std::shared_ptr<Utility> CreateUtility() override {
+    return std::make_shared<HostUtility>(printers_.PdfFilePrinter());
+  }
+
+ private:
+  platform::PrinterCollection& printers_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: talbreno_host DATABASE PDF\n";
+    return 2;
+  }
+  std::filesystem::remove(argv[1]);
+  server::BuildDemoDatabase(argv[1], {});
+  const auto store = orbalink::Open(argv[1]);
+  // The archive generation is a server program: a host registers it with its database.
+  server::RegisterPrograms(*store);
+
+  const auto spooler = platform::CupsSpooler();
+  platform::PrinterCollection printers(*spooler, {argv[2], "unused.txt"});
+  HostPlatform host(printers);
+  const Variables::Session session;
+  Ctr_Talbreno control(host);
+  control.W_Periode = "200206";
+  control.W_Entite = server::kDemoEntity;
+  control.TheDatabase(store);
+  DynamicArray funds;
+  funds.SetValue(1, "CRAMNE");
+  control.Impression(funds);
+  const bool printed = std::filesystem::exists(argv[2]);
+  std::cout << (printed ? "printed " : "nothing printed to ") << argv[2] << "\n";
+  return printed && Variables::SkippedFailureCount == 0 ? 0 : 1;
+}
