@@ -43,6 +43,14 @@ std::optional<std::string> ValueText(const orbalink::Comparison& comparison) {
   return std::nullopt;
 }
 
+// A criterion of a combined condition needs parentheses only where the sentence would read
+// it otherwise: an OR inside an AND, or a combination of the same connective, which only
+// parentheses make. So the text nests no deeper than the sentence it came from.
+bool NeedsParentheses(const Condition& child, Condition::Kind parent) {
+  if (child.kind == Condition::Kind::kCompare) return false;
+  return child.kind == parent || child.kind == Condition::Kind::kOr;
+}
+
 std::optional<std::string> ConditionText(const Condition& condition) {
   if (condition.kind == Condition::Kind::kCompare) {
     const auto value = ValueText(condition.comparison);
@@ -53,9 +61,11 @@ std::optional<std::string> ConditionText(const Condition& condition) {
   const char* connective = condition.kind == Condition::Kind::kAnd ? " AND " : " OR ";
   std::string text;
   for (std::size_t i = 0; i < condition.children.size(); ++i) {
-    const auto child = ConditionText(condition.children[i]);
-    if (!child) return std::nullopt;
-    text += (i == 0 ? "(" : std::string(connective) + "(") + *child + ")";
+    const Condition& child = condition.children[i];
+    const auto inner = ConditionText(child);
+    if (!inner) return std::nullopt;
+    text += i == 0 ? "" : connective;
+    text += NeedsParentheses(child, condition.kind) ? "(" + *inner + ")" : *inner;
   }
   return text;
 }
@@ -85,7 +95,7 @@ std::optional<std::string> SentenceText(const orbalink::Sentence& sentence) {
   if (sentence.condition) {
     const auto condition = ConditionText(*sentence.condition);
     if (!condition) return std::nullopt;
-    text += " (" + *condition + ")";
+    text += " " + *condition;
   }
   for (const orbalink::SortKey& key : sentence.sortKeys) {
     text += (key.descending ? " BY.DSND " : " BY ") + FieldText(key.field);

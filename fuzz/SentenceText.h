@@ -5,8 +5,8 @@
 
 #include "orbalink/Sentence.h"
 
-// A sentence written back out as text, for the parser's round trip: every criterion in
-// parentheses, every connective spelled, fields by attribute number except the two names
+// A sentence written back out as text, for the parser's round trip: every connective spelled,
+// parentheses only where they are needed, fields by attribute number except the two names
 // the fuzz target's dictionary knows.
 namespace talbreno::fuzz {
 

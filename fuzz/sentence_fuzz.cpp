@@ -43,6 +43,16 @@ void CheckRefusal(const talbreno::DbError& refused, const std::string& text) {
           "a refusal naming a character outside the sentence: " + message);
 }
 
+void CheckReadsAgain(const orbalink::Sentence& sentence, const std::string& again) {
+  try {
+    Require(talbreno::fuzz::SameSentence(sentence, orbalink::ParseSentence(again, Resolve)),
+            "\"" + again + "\" reads differently from what it was written from");
+  } catch (const talbreno::DbError& refused) {
+    Require(false,
+            "\"" + again + "\", written from a sentence read, is refused: " + refused.what());
+  }
+}
+
 // A small store with a file of a few items, an indexed field and a right-justified one.
 orbalink::Store& SmallStore() {
   static const std::shared_ptr<orbalink::Store> store = [] {
@@ -84,11 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {
     const orbalink::Sentence sentence = orbalink::ParseSentence(text, Resolve);
-    if (const auto again = talbreno::fuzz::SentenceText(sentence)) {
-      const orbalink::Sentence reread = orbalink::ParseSentence(*again, Resolve);
-      Require(talbreno::fuzz::SameSentence(sentence, reread),
-              "\"" + *again + "\" reads differently from what it was written from");
-    }
+    if (const auto again = talbreno::fuzz::SentenceText(sentence))
+      CheckReadsAgain(sentence, *again);
   } catch (const talbreno::DbError& refused) {
     CheckRefusal(refused, text);
   }
