@@ -74,8 +74,10 @@ TEST_F(ImportFaultTest, EveryWriteOfAnImportFailsInTurnAndItIsAllOrNothing) {
       }
     }
   }
-  std::printf("db import: %zu writes, each failed once and from it on (%zu runs)\n", writes.size(),
-              2 * writes.size());
+  std::printf(
+      "db import: %zu writes, each failed once and from it on (%zu runs); the closing "
+      "checkpoint from write %ld\n",
+      writes.size(), 2 * writes.size(), checkpoint);
 }
 
 }  // namespace
