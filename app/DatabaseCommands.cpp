@@ -53,6 +53,39 @@ constexpr const char* kNothingImported = "; nothing was imported";
   throw BadInput(line + error.what() + kNothingImported);
 }
 
+// Every line in one transaction: the first bad line undoes them all.
+void ImportAll(orbalink::Store& store, std::istream& in, const std::string& source,
+               ImportCount& count) {
+  store.InTransaction([&] {
+    std::map<std::pair<std::string, std::string>, long> seen;
+    std::set<std::string> files;
+    std::string line;
+    for (long number = 1; std::getline(in, line); ++number) {
+      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+      try {
+        const JsonItem item = ItemFromJson(line);
+        CheckFileName(item.file);
+        const auto [where, fresh] = seen.emplace(std::pair(item.file, item.key), number);
+        if (!fresh) {
+          throw BadInput("item \"" + item.key + "\" of " + item.file +
+                         " is given already on line " + std::to_string(where->second));
+        }
+        if (!store.HasFile(item.file)) store.CreateFile(FileToCreate(item.file));
+        store.OpenFile(item.file)->Write(item.key, item.text);
+        files.insert(item.file);
+        ++count.items;
+      } catch (const BadInput& bad) {
+        throw BadInput(source + " line " + std::to_string(number) + ": " + bad.what() +
+                       kNothingImported);
+      } catch (const DbError& error) {
+        FailWriting(error, source + " line " + std::to_string(number) + ": ");
+      }
+    }
+    if (in.bad()) throw std::runtime_error("cannot read " + source + kNothingImported);
+    count.files = static_cast<long>(files.size());
+  });
+}
+
 }  // namespace
 
 void CreateDatabase(const std::filesystem::path& path) {
@@ -74,34 +107,15 @@ ImportCount ImportItems(const std::filesystem::path& database, std::istream& in,
                         const std::string& source) {
   const std::shared_ptr<orbalink::Store> store = OpenExistingStore(database);
   ImportCount count;
-  store->InTransaction([&] {
-    std::map<std::pair<std::string, std::string>, long> seen;
-    std::set<std::string> files;
-    std::string line;
-    for (long number = 1; std::getline(in, line); ++number) {
-      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-      try {
-        const JsonItem item = ItemFromJson(line);
-        CheckFileName(item.file);
-        const auto [where, fresh] = seen.emplace(std::pair(item.file, item.key), number);
-        if (!fresh) {
-          throw BadInput("item \"" + item.key + "\" of " + item.file +
-                         " is given already on line " + std::to_string(where->second));
-        }
-        if (!store->HasFile(item.file)) store->CreateFile(FileToCreate(item.file));
-        store->OpenFile(item.file)->Write(item.key, item.text);
-        files.insert(item.file);
-        ++count.items;
-      } catch (const BadInput& bad) {
-        throw BadInput(source + " line " + std::to_string(number) + ": " + bad.what() +
-                       kNothingImported);
-      } catch (const DbError& error) {
-        FailWriting(error, source + " line " + std::to_string(number) + ": ");
-      }
-    }
-    if (in.bad()) throw std::runtime_error("cannot read " + source + kNothingImported);
-    count.files = static_cast<long>(files.size());
-  });
+  try {
+    ImportAll(*store, in, source, count);
+  } catch (const DbError& failure) {
+    if (failure.Number() != kErrCommitUnknown) throw;
+    // Every line was written and only keeping them failed: importing them again gives the
+    // same items whether this import was kept or not.
+    throw std::runtime_error(std::string(failure.what()) +
+                             "; importing the same lines again is safe either way");
+  }
   return count;
 }
 

@@ -92,7 +92,9 @@ JsonItem ItemFromJson(const std::string& line) {
   Json object;
   try {
     object = Json::parse(line);
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {
+    // Not only a parse error: a number too large for a double ("1e999") is out of range, and
+    // is the line's fault all the same.
     throw BadInput(std::string("not JSON: ") + error.what());
   }
   if (!object.is_object()) throw BadInput("not a JSON object");

@@ -17,6 +17,12 @@ struct RunLog {
   // The statements the archive generation wrote, in printing order: the invoices on them are
   // billed whether or not they reach paper, so a failed run names them for the reprint.
   std::vector<std::string> archived;
+  // The archive generation ran, but the storage failed under its commit: whether its
+  // statements were archived and their invoices billed shows only when the database is next
+  // opened.
+  bool billingUnknown = false;
+  // The document reached its printer or file whole (its EndDoc returned).
+  bool delivered = false;
 
   void Fail(const std::string& what) {
     if (!failure) failure = what;

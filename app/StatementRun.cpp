@@ -78,18 +78,35 @@ std::string ReprintCommand(const RunRequest& request) {
 }
 
 // A failed run that had archived statements has billed their invoices: say which, and how
-// to have them on paper.
-void TellRecovery(const RunLog& log, const RunRequest& request, Console& console) {
-  if (log.archived.empty() || request.preview) return;
+// to have them on paper. A document delivered whole is said to be, so that a failure after
+// it (the work list that could not be deleted) does not send the statements twice.
+void TellRecovery(const RunLog& log, const RunRequest& request, const std::string& where,
+                  Console& console) {
+  // A preview bills nothing, whatever failed: there is nothing to recover.
+  if (request.preview) return;
+  if (log.billingUnknown) {
+    console.err << "talbreno: the database failed while keeping the run's billing: whether "
+                   "its statements were archived shows once it works again; then print "
+                   "those it kept with:\n  "
+                << ReprintCommand(request)
+                << "\ntalbreno: and bill the rest with this command again\n";
+    return;
+  }
+  if (log.archived.empty()) return;
   constexpr std::size_t kShown = 12;
   console.err << "talbreno: the run archived "
               << Counted(static_cast<int>(log.archived.size()), "statement")
-              << " and billed their invoices, but they were not all printed:";
+              << " and billed their invoices, "
+              << (log.delivered ? "and printed them to " + where + ":"
+                                : std::string("but they were not all printed:"));
   for (std::size_t k = 0; k < log.archived.size() && k < kShown; ++k) {
     console.err << " " << log.archived[k];
   }
   if (log.archived.size() > kShown) console.err << " ...";
-  console.err << "\ntalbreno: once the cause is mended, print them again with:\n  "
+  console.err << (log.delivered ? "\ntalbreno: it failed afterwards; should one be missing "
+                                  "from the document, print them again with:\n  "
+                                : "\ntalbreno: once the cause is mended, print them again "
+                                  "with:\n  ")
               << ReprintCommand(request) << "\n";
 }
 
@@ -106,7 +123,7 @@ ExitCode Report(const RunLog& log, const RunRequest& request, const std::string&
                 const std::vector<StatementSummary>& summaries, const std::string& why,
                 Console& console) {
   if (log.failure) {
-    TellRecovery(log, request, console);
+    TellRecovery(log, request, where, console);
     console.err << "talbreno: " << *log.failure << "\n";
     return ExitCode::kFailure;
   }

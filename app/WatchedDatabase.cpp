@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "data/DbError.h"
 #include "orbalink/Orbalink.h"
 
 namespace talbreno::app {
@@ -23,6 +24,12 @@ std::shared_ptr<DynamicArray> WatchedDatabase::Execute(const std::string& reques
   std::shared_ptr<DynamicArray> answer;
   try {
     answer = DatabaseWrapper::Execute(request, option, status);
+  } catch (const DbError& failure) {
+    log_.Fail(failure.what());
+    if (failure.Number() == kErrCommitUnknown && DynamicArray(request).Value(1) == "P") {
+      log_.billingUnknown = true;
+    }
+    throw;
   } catch (const std::exception& failure) {
     log_.Fail(failure.what());
     throw;

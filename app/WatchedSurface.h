@@ -76,6 +76,7 @@ class WatchedSurface : public PrintSurface {
   }
   void EndDoc() override {
     Watch([&] { Inner().EndDoc(); });
+    log_.delivered = true;
   }
 
  private:

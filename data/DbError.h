@@ -18,6 +18,10 @@ inline constexpr std::uint32_t kErrStorage = 0x80040006;
 inline constexpr std::uint32_t kErrUnknownProgram = 0x80040007;
 inline constexpr std::uint32_t kErrProgramFailed = 0x80040008;
 inline constexpr std::uint32_t kErrNotADatabase = 0x80040009;
+// A commit the storage failed under after the change may have reached it (the sync of the
+// database's log failed, say): whether the change was kept shows when the database is next
+// opened. Every other failure of a transaction leaves nothing of it.
+inline constexpr std::uint32_t kErrCommitUnknown = 0x8004000A;
 
 // A failure of the database, with the library's error number.
 class DbError : public Error {

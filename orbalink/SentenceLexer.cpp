@@ -40,13 +40,15 @@ class Lexer {
   }
 
  private:
-  // Characters, not bytes: a UTF-8 continuation byte does not start a character.
+  // Characters, not bytes: a UTF-8 continuation byte does not start a character. Counted on
+  // from the last position asked, since positions are asked in order: counting from the start
+  // each time made a long sentence's reading quadratic.
   std::size_t Position(std::size_t byte) const {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < byte; ++i) {
-      if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++characters;
+    if (byte < countedBytes_) countedBytes_ = countedCharacters_ = 0;
+    for (; countedBytes_ < byte; ++countedBytes_) {
+      if ((static_cast<unsigned char>(text_[countedBytes_]) & 0xC0) != 0x80) ++countedCharacters_;
     }
-    return characters + 1;
+    return countedCharacters_ + 1;
   }
 
   void RefuseMarks(std::string_view piece, std::size_t start) const {
@@ -100,6 +102,8 @@ class Lexer {
 
   const std::string& text_;
   std::size_t at_ = 0;
+  mutable std::size_t countedBytes_ = 0;
+  mutable std::size_t countedCharacters_ = 0;
 };
 
 }  // namespace

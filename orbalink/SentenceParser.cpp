@@ -29,7 +29,18 @@ bool IsSort(const Token& token, bool& descending) {
   return descending || token.text == "BY" || token.text == "PAR";
 }
 
+// How deep parentheses may nest. Reading and running a sentence recurse once per level, so a
+// sentence nested deeper would overflow the stack of whoever sent it; the control's own
+// sentences nest none.
+constexpr int kMaxNesting = 64;
+
+// A chain of one connective is one node with a child per criterion, not a chain of nodes: a
+// sentence of thousands of criteria is then as shallow as one of two.
 Condition Combine(Condition::Kind kind, Condition left, Condition right) {
+  if (left.kind == kind) {
+    left.children.push_back(std::move(right));
+    return left;
+  }
   Condition combined;
   combined.kind = kind;
   combined.children.push_back(std::move(left));
@@ -146,7 +157,12 @@ class Parser {
   Condition ParsePrimary() {
     if (Peek().kind == TokenKind::kOpen) {
       const Token open = Take();
+      if (++nesting_ > kMaxNesting) {
+        BadSentence("parentheses nested more than " + std::to_string(kMaxNesting) + " deep",
+                    open.position);
+      }
       Condition inside = ParseOr();
+      --nesting_;
       if (Peek().kind != TokenKind::kClose) {
         BadSentence("the parenthesis opened here is never closed", open.position);
       }
@@ -212,6 +228,7 @@ class Parser {
   const FieldResolver& resolve_;
   std::string file_;
   std::size_t at_ = 0;
+  int nesting_ = 0;
 };
 
 }  // namespace

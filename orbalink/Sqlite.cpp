@@ -148,10 +148,30 @@ void Transaction::Commit() {
                             "a write failed half-way inside this transaction: nothing of it "
                             "is kept");
   }
-  connection_.Prepared(outermost_ ? "COMMIT" : "RELEASE nested").Run();
+  if (outermost_) {
+    CommitOutermost();
+  } else {
+    connection_.Prepared("RELEASE nested").Run();
+  }
   connection_.spoiled_.pop_back();
   if (outermost_) connection_.remembered_.clear();
   done_ = true;
+}
+
+// The change is in the log before the log is synced: when the sync (or any write after the
+// first) fails, the log may hold the whole change, which the database then finds there when
+// it is next opened, unless a later write goes over it first. Nobody can tell which yet, so
+// the failure says so rather than that nothing was kept.
+void Transaction::CommitOutermost() {
+  try {
+    connection_.Prepared("COMMIT").Run();
+  } catch (const talbreno::DbError& failure) {
+    throw talbreno::DbError(
+        talbreno::kErrCommitUnknown,
+        std::string(failure.what()) +
+            "; the change may have been kept or not: the database shows which when it is "
+            "next opened");
+  }
 }
 
 }  // namespace orbalink::sqlite

@@ -135,9 +135,12 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction();
 
+  // Fails with kErrCommitUnknown when the storage fails under the outermost commit.
   void Commit();
 
  private:
+  void CommitOutermost();
+
   Connection& connection_;
   bool outermost_;
   bool done_ = false;

@@ -245,15 +245,29 @@ class SqliteStore : public Store {
     }
     std::vector<std::string> messages;
     try {
-      InTransaction([&] { found->second(*this, CommandArguments(line), messages); });
+      sqlite::Transaction transaction(*connection_);
+      found->second(*this, CommandArguments(line), messages);
+      transaction.Commit();
+    } catch (const DbError& failure) {
+      // A commit the storage failed under may have kept everything: it is not said otherwise.
+      if (failure.Number() == talbreno::kErrCommitUnknown) {
+        throw DbError(
+            failure.Number(),
+            "server program " + name + " ran, but keeping what it wrote failed: " + failure.what());
+      }
+      throw ProgramFailed(name, failure);
     } catch (const std::exception& failure) {
-      throw DbError(
-          talbreno::kErrProgramFailed,
-          "server program " + name + " failed, nothing it wrote was kept: " + failure.what());
+      throw ProgramFailed(name, failure);
     }
     for (std::size_t i = 0; i < messages.size(); ++i) {
       answer.SetValue(2, static_cast<long>(i) + 1, messages[i]);
     }
+  }
+
+  static DbError ProgramFailed(const std::string& name, const std::exception& failure) {
+    return DbError(
+        talbreno::kErrProgramFailed,
+        "server program " + name + " failed, nothing it wrote was kept: " + failure.what());
   }
 
   StoreFile found_;

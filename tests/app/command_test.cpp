@@ -254,6 +254,12 @@ TEST_F(DatabaseCommandTest, ABadLineNamesItsNumberAndNothingIsImported) {
       {R"({"file":"TABLES","key":"A|","attributes":[]})"
        "\n",
        "items.jsonl line 1: key \"A|\" holds \"|\""},
+      // A number past a double's range is the line's fault too, not a failure of the system.
+      {R"({"file":"TABLES","key":"T2","attributes":["ok"]})"
+       "\n"
+       R"({"file":"TABLES","key":"T3","attributes":[1e999]})"
+       "\n",
+       "items.jsonl line 2: not JSON: [json.exception.out_of_range.406] number overflow"},
   };
   for (const auto& [lines, message] : cases) {
     Write("items.jsonl", lines);

@@ -175,6 +175,7 @@ TEST(ItemJsonTest, ItemsGoOutAndComeBackWhole) {
 TEST(ItemJsonTest, ALineThatIsNotAnItemSaysWhatIsWrong) {
   const std::pair<const char*, const char*> cases[] = {
       {"{", "not JSON"},
+      {R"({"file":"F","key":"K","attributes":[1e999]})", "not JSON: "},
       {"[]", "not a JSON object"},
       {R"({"key":"K","attributes":[]})", "no \"file\" member"},
       {R"({"file":"F","attributes":[]})", "no \"key\" member"},

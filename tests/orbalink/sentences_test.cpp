@@ -147,9 +147,39 @@ TEST(BadSentenceTest, EachFaultIsNamedWithItsPlace) {
   }
   std::string message;
   std::int32_t status = 0;
+  // Nested past what reading it recursively can take: refused, not a stack overflow.
+  EXPECT_EQ(ErrorOf(
+                [&] {
+                  store->Select(Query("SSELECT F " + std::string(100000, '('), "", "0"), "",
+                                status);
+                },
+                &message),
+            talbreno::kErrBadSentence);
+  EXPECT_NE(message.find("character 75: parentheses nested more than 64 deep"), std::string::npos)
+      << message;
   EXPECT_EQ(ErrorOf([&] { store->Select(Query("SSELECT F", "G", "0"), "", status); }, &message),
             talbreno::kErrBadSentence);
   EXPECT_NE(message.find("names the file G"), std::string::npos) << message;
+}
+
+// Thousands of criteria in a row, and parentheses as deep as they may go, are read and run:
+// neither makes a tree that reading or running it recurses through once per criterion.
+TEST(LongSentenceTest, ThousandsOfCriteriaAndDeepParenthesesAreRun) {
+  auto store = Open(":memory:");
+  store->CreateFile("F");
+  store->DefineField("F", "INDEXED", Field{1, Justification::kLeft, true});
+  store->OpenFile("F")->Write("K1", "a");
+  store->OpenFile("F")->Write("K2", "b");
+  std::string many = "SSELECT F WITH 1 = \"b\"";
+  for (int i = 0; i < 20000; ++i) many += " OR WITH 1 = \"x" + std::to_string(i) + "\"";
+  for (int i = 0; i < 20000; ++i) many += " AND # \"y" + std::to_string(i) + "\"";
+  const std::string deep =
+      "SSELECT F " + std::string(64, '(') + "WITH INDEXED = \"a\"" + std::string(64, ')');
+  for (const auto& [sentence, key] : {std::pair{many, "K2"}, std::pair{deep, "K1"}}) {
+    std::int32_t status = 0;
+    const auto answer = store->Select(Query(sentence, "F", "0"), "", status);
+    EXPECT_EQ(answer->Value(), key) << sentence.substr(0, 80);
+  }
 }
 
 }  // namespace

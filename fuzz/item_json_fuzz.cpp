@@ -1,0 +1,61 @@
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/ExitCode.h"
+#include "app/ItemJson.h"
+#include "fuzz/FuzzCheck.h"
+
+// Any bytes as a line of an import, and as an item's text to export. A line is read as an item
+// or refused as bad input, never failing any other way; an item read is what it is written
+// back as; and an item's text written as JSON and read back is the same text.
+namespace {
+
+using talbreno::app::BadInput;
+using talbreno::app::ItemFromJson;
+using talbreno::app::ItemToJson;
+using talbreno::app::JsonItem;
+using talbreno::fuzz::Require;
+
+bool Same(const JsonItem& a, const JsonItem& b) {
+  return a.file == b.file && a.key == b.key && a.text == b.text;
+}
+
+// Written as export writes it; nothing when the text is not UTF-8, which export refuses.
+std::optional<std::string> Exported(const JsonItem& item) {
+  try {
+    return ItemToJson(item).dump();
+  } catch (const nlohmann::json::type_error&) {
+    return std::nullopt;
+  }
+}
+
+void CheckLine(const std::string& line) {
+  JsonItem item;
+  try {
+    item = ItemFromJson(line);
+  } catch (const BadInput&) {
+    return;
+  }
+  Require(!item.file.empty() && !item.key.empty(), "an item read without its file or key");
+  Require(item.key.find('|') == std::string::npos, "a key holding | read");
+  const auto line2 = Exported(item);
+  Require(line2.has_value(), "an item read from JSON cannot be written back");
+  Require(Same(ItemFromJson(*line2), item), "an item read back differs: " + *line2);
+}
+
+void CheckText(const std::string& text) {
+  const JsonItem item{"FACTURORG", "K", text};
+  const auto line = Exported(item);
+  if (!line) return;
+  Require(Same(ItemFromJson(*line), item), "an exported item imports differently: " + *line);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  CheckLine(bytes);
+  CheckText(bytes);
+  return 0;
+}
