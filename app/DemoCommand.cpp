@@ -43,6 +43,19 @@ void BuildDemo(const std::filesystem::path& path, const server::DemoOptions& opt
   }
 }
 
+// The demo database alone, its invoices unbilled, for trying a month's preview, print and
+// reprint by hand. One that exists may be billed already: it is not taken for a new one.
+ExitCode MakeDemo(const std::filesystem::path& database, Console& console) {
+  CheckOutputFile(database);
+  if (std::filesystem::exists(database)) {
+    throw BadInput("the demo database " + database.string() +
+                   " exists already; remove it to make it afresh");
+  }
+  BuildDemo(database, server::DemoOptions());
+  console.out << database.string() << "\n";
+  return ExitCode::kDone;
+}
+
 ExitCode RunDemo(const std::filesystem::path& database, const std::filesystem::path& output,
                  Console& console) {
   if (output == database) {
@@ -83,7 +96,13 @@ Handler DefineDemo(CLI::App& command, Console& console) {
       ->capture_default_str();
   command.add_option("--output", *output, "The PDF to write; - writes the standard output")
       ->capture_default_str();
-  return [database, output, &console] { return RunDemo(*database, *output, console); };
+  auto makeOnly = std::make_shared<bool>(false);
+  command.add_flag("--make-only", *makeOnly,
+                   "Only make the demo database, its invoices unbilled, and print nothing: for "
+                   "trying print --preview, print and reprint on it; ends with its path");
+  return [database, output, makeOnly, &console] {
+    return *makeOnly ? MakeDemo(*database, console) : RunDemo(*database, *output, console);
+  };
 }
 
 }  // namespace talbreno::app

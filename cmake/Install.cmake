@@ -40,3 +40,8 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/TalbrenoConfigVersion.cma
 install(FILES ${PROJECT_BINARY_DIR}/TalbrenoConfig.cmake
               ${PROJECT_BINARY_DIR}/TalbrenoConfigVersion.cmake
         DESTINATION ${talbreno_package_dir})
+
+# The command's manual page and its bash completion, where man and bash-completion look.
+install(FILES ${PROJECT_SOURCE_DIR}/dist/talbreno.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/talbreno.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME talbreno)
