@@ -7,7 +7,7 @@ _talbreno_options() {
     reprint) echo "-h --help -d --db --period --entity --activity --fund -p --printer -o --output --force --wait" ;;
     printers) echo "-h --help --output" ;;
     config) echo "-h --help" ;;
-    demo) echo "-h --help --db --output" ;;
+    demo) echo "-h --help --db --output --make-only" ;;
     words) echo "-h --help --francs" ;;
     db) echo "-h --help create import export" ;;
     create) echo "-h --help" ;;
