@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "app/ExitCode.h"
+#include "app/Translation.h"
 
 namespace talbreno::app {
 namespace {
@@ -30,44 +31,44 @@ void CheckPeriod(const std::string& period) {
                       });
   const int month = digits ? std::stoi(period.substr(4, 2)) : 0;
   if (month < 1 || month > 12) {
-    throw BadInput("period \"" + period + "\" is not YYYYMM (six digits, the month 01 to 12)");
+    throw BadInput(Tr("period \"{1}\" is not YYYYMM (six digits, the month 01 to 12)", {period}));
   }
   // A year typed wrong ("200026", "190206") would select every invoice up to it, or none.
   const int year = std::stoi(period.substr(0, 4));
   const int nextYear = CurrentYear() + 1;
   if (year < kFirstYear || year > nextYear) {
-    throw BadInput("period \"" + period + "\": the year " + std::to_string(year) +
-                   " is not between " + std::to_string(kFirstYear) + " and " +
-                   std::to_string(nextYear));
+    throw BadInput(
+        Tr("period \"{1}\": the year {2} is not between {3} and {4}",
+           {period, std::to_string(year), std::to_string(kFirstYear), std::to_string(nextYear)}));
   }
 }
 
 void CheckCode(const std::string& what, const std::string& code) {
-  const auto bad = [&](const std::string& why) {
-    throw BadInput(what + " \"" + code + "\" " + why);
-  };
-  if (code.empty()) throw BadInput(what + " is empty");
-  if (code.find(' ') != std::string::npos) bad("holds a blank");
-  if (code.find('"') != std::string::npos) bad("holds a double quote");
-  if (std::any_of(code.begin(), code.end(), IsMark)) bad("holds a multi-value mark byte");
+  const auto bad = [&](const char* why) { throw BadInput(Tr(why, {what, code})); };
+  if (code.empty()) throw BadInput(Tr("{1} is empty", {what}));
+  if (code.find(' ') != std::string::npos) bad(ToTranslate("{1} \"{2}\" holds a blank"));
+  if (code.find('"') != std::string::npos) bad(ToTranslate("{1} \"{2}\" holds a double quote"));
+  if (std::any_of(code.begin(), code.end(), IsMark)) {
+    bad(ToTranslate("{1} \"{2}\" holds a multi-value mark byte"));
+  }
 }
 
 void CheckFunds(const std::vector<std::string>& funds) {
-  if (funds.empty()) throw BadInput("no fund given: name one to four with --fund CODE");
+  if (funds.empty()) throw BadInput(Tr("no fund given: name one to four with --fund CODE"));
   if (funds.size() > 4) {
-    throw BadInput("at most four funds in a run, " + std::to_string(funds.size()) + " given");
+    throw BadInput(Tr("at most four funds in a run, {1} given", {std::to_string(funds.size())}));
   }
-  for (const std::string& fund : funds) CheckCode("fund code", fund);
+  for (const std::string& fund : funds) CheckCode(Tr("fund code"), fund);
 }
 
 void CheckExistingDatabase(const std::filesystem::path& path) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
-    throw BadInput("database " + path.string() +
-                   " does not exist (make one with `talbreno db create`)");
+    throw BadInput(
+        Tr("database {1} does not exist (make one with `talbreno db create`)", {path.string()}));
   }
   if (!std::filesystem::is_regular_file(path, error)) {
-    throw BadInput("database " + path.string() + " is not a file");
+    throw BadInput(Tr("database {1} is not a file", {path.string()}));
   }
 }
 

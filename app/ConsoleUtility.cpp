@@ -2,6 +2,7 @@
 
 #include "app/ExitCode.h"
 #include "app/Printers.h"
+#include "app/Translation.h"
 #include "orbalink/Orbalink.h"
 
 namespace talbreno::app {
@@ -29,8 +30,10 @@ ConsoleUtility::ConsoleUtility(std::vector<std::string> printers, std::size_t de
 std::string ConsoleUtility::ChoosePrinter(const std::string&) {
   if (chosen_) return std::to_string(*chosen_);
   if (console_.interactive) return AskAtTerminal();
-  console_.err << "talbreno: no printer chosen (no --printer and no terminal to ask at): "
-                  "nothing is printed\n";
+  console_.err << "talbreno: "
+               << Tr("no printer chosen (no --printer and no terminal to ask at): nothing is "
+                     "printed")
+               << "\n";
   return kNone;
 }
 
@@ -54,21 +57,22 @@ std::optional<std::size_t> ConsoleUtility::Answered(const std::string& answer) {
 // Asks until the answer names a printer, by number or name, Enter taking the default; "q"
 // or the end of the input chooses none.
 std::string ConsoleUtility::AskAtTerminal() {
-  console_.err << "Printers:\n";
+  console_.err << Tr("Printers:") << "\n";
   for (std::size_t i = 0; i < printers_.size(); ++i) {
     console_.err << "  " << i << "  " << printers_[i] << " (" << PrinterKind(printers_[i])
-                 << (i == defaultPrinter_ ? ", default" : "") << ")\n";
+                 << (i == defaultPrinter_ ? ", " + std::string(Tr("default")) : "") << ")\n";
   }
   while (true) {
-    console_.err << "Print on printer number or name (Enter: " << printers_[defaultPrinter_]
-                 << ", q: none): " << std::flush;
+    console_.err << Tr("Print on printer number or name (Enter: {1}, q: none): ",
+                       {printers_[defaultPrinter_]})
+                 << std::flush;
     std::string answer;
     if (!std::getline(console_.in, answer)) break;
     answer = Trimmed(answer);
     if (answer == "q") break;
     if (auto index = Answered(answer)) return std::to_string(*index);
   }
-  console_.err << "talbreno: no printer chosen: nothing is printed\n";
+  console_.err << "talbreno: " << Tr("no printer chosen: nothing is printed") << "\n";
   return kNone;
 }
 

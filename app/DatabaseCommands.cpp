@@ -7,6 +7,7 @@
 #include "app/ExitCode.h"
 #include "app/ItemJson.h"
 #include "app/ServerSide.h"
+#include "app/Translation.h"
 #include "data/DbError.h"
 #include "orbalink/Orbalink.h"
 #include "server/Server.h"
@@ -24,7 +25,7 @@ std::string FileToCreate(const std::string& name) {
 void CheckFileName(const std::string& name) {
   const std::string word = orbalink::DescribedFile(name).value_or(name);
   if (word.empty() || word.find_first_of(" \"\xFC\xFD\xFE") != std::string::npos) {
-    throw BadInput("file name \"" + name + "\" is not one word without double quotes");
+    throw BadInput(Tr("file name \"{1}\" is not one word without double quotes", {name}));
   }
 }
 
@@ -41,16 +42,23 @@ std::vector<std::string> Keys(orbalink::Store& store, const std::string& file) {
   return keys;
 }
 
-constexpr const char* kNothingImported = "; nothing was imported";
+std::string NothingImported(const std::string& why) {
+  return Tr("{1}; nothing was imported", {why});
+}
 
 // A database error met while writing a line: the line's fault when the store refuses what it
 // holds (a name with a mark byte, a malformed dictionary item); when the database itself fails
 // (read-only, locked, disk full) the line is not blamed and the import is a failure.
 [[noreturn]] void FailWriting(const DbError& error, const std::string& line) {
   if (error.Number() == kErrStorage) {
-    throw std::runtime_error(std::string(error.what()) + kNothingImported);
+    throw std::runtime_error(NothingImported(error.what()));
   }
-  throw BadInput(line + error.what() + kNothingImported);
+  throw BadInput(NothingImported(line + error.what()));
+}
+
+// "jsonl line 3: ", where a line's fault is told.
+std::string LineOf(const std::string& source, long number) {
+  return Tr("{1} line {2}: ", {source, std::to_string(number)});
 }
 
 // Every line in one transaction: the first bad line undoes them all.
@@ -67,21 +75,20 @@ void ImportAll(orbalink::Store& store, std::istream& in, const std::string& sour
         CheckFileName(item.file);
         const auto [where, fresh] = seen.emplace(std::pair(item.file, item.key), number);
         if (!fresh) {
-          throw BadInput("item \"" + item.key + "\" of " + item.file +
-                         " is given already on line " + std::to_string(where->second));
+          throw BadInput(Tr("item \"{1}\" of {2} is given already on line {3}",
+                            {item.key, item.file, std::to_string(where->second)}));
         }
         if (!store.HasFile(item.file)) store.CreateFile(FileToCreate(item.file));
         store.OpenFile(item.file)->Write(item.key, item.text);
         files.insert(item.file);
         ++count.items;
       } catch (const BadInput& bad) {
-        throw BadInput(source + " line " + std::to_string(number) + ": " + bad.what() +
-                       kNothingImported);
+        throw BadInput(NothingImported(LineOf(source, number) + bad.what()));
       } catch (const DbError& error) {
-        FailWriting(error, source + " line " + std::to_string(number) + ": ");
+        FailWriting(error, LineOf(source, number));
       }
     }
-    if (in.bad()) throw std::runtime_error("cannot read " + source + kNothingImported);
+    if (in.bad()) throw std::runtime_error(NothingImported(Tr("cannot read {1}", {source})));
     count.files = static_cast<long>(files.size());
   });
 }
@@ -91,7 +98,7 @@ void ImportAll(orbalink::Store& store, std::istream& in, const std::string& sour
 void CreateDatabase(const std::filesystem::path& path) {
   std::error_code error;
   if (std::filesystem::exists(path, error)) {
-    throw BadInput("database " + path.string() + " exists already");
+    throw BadInput(Tr("database {1} exists already", {path.string()}));
   }
   CheckOutputFile(path);
   try {
@@ -113,8 +120,8 @@ ImportCount ImportItems(const std::filesystem::path& database, std::istream& in,
     if (failure.Number() != kErrCommitUnknown) throw;
     // Every line was written and only keeping them failed: importing them again gives the
     // same items whether this import was kept or not.
-    throw std::runtime_error(std::string(failure.what()) +
-                             "; importing the same lines again is safe either way");
+    throw std::runtime_error(
+        Tr("{1}; importing the same lines again is safe either way", {failure.what()}));
   }
   return count;
 }
@@ -125,7 +132,7 @@ long ExportItems(const std::filesystem::path& database, const std::optional<std:
   std::vector<std::string> files = store->FileNames();
   if (file) {
     if (!store->HasFile(*file))
-      throw BadInput("database " + database.string() + " has no file " + *file);
+      throw BadInput(Tr("database {1} has no file {2}", {database.string(), *file}));
     files = {*file};
   }
   long written = 0;
@@ -136,7 +143,7 @@ long ExportItems(const std::filesystem::path& database, const std::optional<std:
       try {
         out << ItemToJson(item).dump() << "\n";
       } catch (const nlohmann::json::type_error&) {
-        throw std::runtime_error("item \"" + key + "\" of " + name + " is not UTF-8 text");
+        throw std::runtime_error(Tr("item \"{1}\" of {2} is not UTF-8 text", {key, name}));
       }
       ++written;
     }

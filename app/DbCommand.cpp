@@ -4,9 +4,11 @@
 #include <fstream>
 #include <memory>
 
+#include "app/CliLanguage.h"
 #include "app/Commands.h"
 #include "app/DatabaseCommands.h"
 #include "app/Settings.h"
+#include "app/Translation.h"
 
 namespace talbreno::app {
 namespace {
@@ -15,23 +17,26 @@ namespace {
 // settings, so that a clerk who set it once never types it.
 void DeclareDatabase(CLI::App& command, std::string& database) {
   command.add_option("-d,--db", database,
-                     "Database file (it must exist); default $TALBRENO_DB, or db in the settings "
-                     "(see `talbreno config`)");
+                     Tr("Database file (it must exist); default $TALBRENO_DB, or db in the "
+                        "settings (see `talbreno config`)"));
 }
 
 std::string DatabaseOf(const CLI::App& command, const std::string& given) {
   if (command.count("--db") > 0) return given;
   const auto setting = Settings::OfThisLogin().Get("db");
-  if (!setting) throw BadInput("no --db given, and no db in the settings (see `talbreno config`)");
+  if (!setting) {
+    throw BadInput(
+        Tr("no {1} given, and no {2} in the settings (see `talbreno config`)", {"--db", "db"}));
+  }
   return setting->value;
 }
 
 Handler DefineCreate(CLI::App& command, Console& console) {
   auto path = std::make_shared<std::string>();
-  command.add_option("FILE", *path, "The new database file (it must not exist)")->required();
+  command.add_option("FILE", *path, Tr("The new database file (it must not exist)"))->required();
   return [path, &console] {
     CreateDatabase(*path);
-    console.out << "Created " << *path << "\n";
+    console.out << Tr("Created {1}", {*path}) << "\n";
     return ExitCode::kDone;
   };
 }
@@ -40,23 +45,25 @@ Handler DefineImport(CLI::App& command, Console& console) {
   auto database = std::make_shared<std::string>();
   auto source = std::make_shared<std::string>();
   DeclareDatabase(command, *database);
-  command.add_option("JSONL", *source, "JSON lines to import; standard input when absent or -");
+  command.add_option("JSONL", *source, Tr("JSON lines to import; standard input when absent or -"));
   CLI::App* app = &command;
   return [app, database, source, &console] {
     const std::string path = DatabaseOf(*app, *database);
     ImportCount count;
     if (source->empty() || *source == "-") {
-      count = ImportItems(path, console.in, "standard input");
+      count = ImportItems(path, console.in, Tr("standard input"));
     } else {
       std::error_code error;
       if (!std::filesystem::is_regular_file(*source, error)) {
-        throw BadInput("cannot read " + *source + ": not a file");
+        throw BadInput(Tr("cannot read {1}: not a file", {*source}));
       }
       std::ifstream in(*source, std::ios::binary);
-      if (!in) throw BadInput("cannot read " + *source);
+      if (!in) throw BadInput(Tr("cannot read {1}", {*source}));
       count = ImportItems(path, in, *source);
     }
-    console.out << "Imported " << count.items << " items into " << count.files << " files\n";
+    console.out << Tr("Imported {1} into {2}", {TrCount("{1} item", "{1} items", count.items),
+                                                TrCount("{1} file", "{1} files", count.files)})
+                << "\n";
     return ExitCode::kDone;
   };
 }
@@ -66,14 +73,14 @@ Handler DefineExport(CLI::App& command, Console& console) {
   auto file = std::make_shared<std::string>();
   DeclareDatabase(command, *database);
   command.add_option("--file", *file,
-                     "Only this file (e.g. ARCHIVEBORDCAISSE, \"DICT FACTURORG\")");
+                     Tr("Only this file (e.g. ARCHIVEBORDCAISSE, \"DICT FACTURORG\")"));
   CLI::App* app = &command;
   return [app, database, file, &console] {
     std::optional<std::string> only;
     if (app->count("--file") > 0) only = *file;
     ExportItems(DatabaseOf(*app, *database), only, console.out);
     console.out.flush();
-    if (!console.out) throw std::runtime_error("cannot write the exported items");
+    if (!console.out) throw std::runtime_error(Tr("cannot write the exported items"));
     return ExitCode::kDone;
   };
 }
@@ -83,13 +90,17 @@ Handler DefineExport(CLI::App& command, Console& console) {
 Handler DefineDb(CLI::App& command, Console& console) {
   command.require_subcommand(1);
   std::vector<std::pair<CLI::App*, Handler>> handlers;
-  CLI::App* create = command.add_subcommand("create", "Make a new database with the run's files");
+  CLI::App* create =
+      command.add_subcommand("create", Tr("Make a new database with the run's files"));
+  SpeakTheLocalesLanguage(*create);
   handlers.emplace_back(create, DefineCreate(*create, console));
   CLI::App* import = command.add_subcommand(
-      "import", "Load items from JSON lines, all or nothing: a bad line names its number");
+      "import", Tr("Load items from JSON lines, all or nothing: a bad line names its number"));
+  SpeakTheLocalesLanguage(*import);
   handlers.emplace_back(import, DefineImport(*import, console));
   CLI::App* exported =
-      command.add_subcommand("export", "Write the items out as JSON lines, by file and key");
+      command.add_subcommand("export", Tr("Write the items out as JSON lines, by file and key"));
+  SpeakTheLocalesLanguage(*exported);
   handlers.emplace_back(exported, DefineExport(*exported, console));
   return [handlers] {
     for (const auto& [sub, handler] : handlers) {

@@ -7,6 +7,7 @@
 #include "app/Checks.h"
 #include "app/Commands.h"
 #include "app/StatementRun.h"
+#include "app/Translation.h"
 #include "orbalink/Orbalink.h"
 #include "server/Server.h"
 
@@ -34,7 +35,7 @@ void BuildDemo(const std::filesystem::path& path, const server::DemoOptions& opt
     const auto sides = orbalink::SideFiles(work);
     if (std::any_of(sides.begin(), sides.end(),
                     [](const auto& side) { return std::filesystem::exists(side); })) {
-      throw std::runtime_error("the demo database " + work.string() + " was not closed cleanly");
+      throw std::runtime_error(Tr("the demo database {1} was not closed cleanly", {work.string()}));
     }
     std::filesystem::rename(work, path);
   } catch (...) {
@@ -48,8 +49,8 @@ void BuildDemo(const std::filesystem::path& path, const server::DemoOptions& opt
 ExitCode MakeDemo(const std::filesystem::path& database, Console& console) {
   CheckOutputFile(database);
   if (std::filesystem::exists(database)) {
-    throw BadInput("the demo database " + database.string() +
-                   " exists already; remove it to make it afresh");
+    throw BadInput(Tr("the demo database {1} exists already; remove it to make it afresh",
+                      {database.string()}));
   }
   BuildDemo(database, server::DemoOptions());
   console.out << database.string() << "\n";
@@ -59,14 +60,14 @@ ExitCode MakeDemo(const std::filesystem::path& database, Console& console) {
 ExitCode RunDemo(const std::filesystem::path& database, const std::filesystem::path& output,
                  Console& console) {
   if (output == database) {
-    throw BadInput("the demo's PDF and its database are both " + output.string());
+    throw BadInput(Tr("the demo's PDF and its database are both {1}", {output.string()}));
   }
   CheckOutputFile(database);
   CheckOutputFile(output, database);
   const server::DemoOptions options;
   const bool create = !std::filesystem::exists(database);
   if (create) {
-    console.err << "talbreno: making the demo database " << database.string() << "\n";
+    console.err << "talbreno: " << Tr("making the demo database {1}", {database.string()}) << "\n";
     BuildDemo(database, options);
   }
   RunRequest request;
@@ -81,8 +82,11 @@ ExitCode RunDemo(const std::filesystem::path& database, const std::filesystem::p
   request.replace = true;
   const ExitCode code = RunStatements(request, console);
   if (code == ExitCode::kNothingPrinted && !create) {
-    console.err << "talbreno: the invoices of the demo database " << database.string()
-                << " are billed already; remove it to run the demo afresh\n";
+    console.err << "talbreno: "
+                << Tr("the invoices of the demo database {1} are billed already; remove it to "
+                      "run the demo afresh",
+                      {database.string()})
+                << "\n";
   }
   return code;
 }
@@ -92,14 +96,14 @@ ExitCode RunDemo(const std::filesystem::path& database, const std::filesystem::p
 Handler DefineDemo(CLI::App& command, Console& console) {
   auto database = std::make_shared<std::string>("talbreno-demo.db");
   auto output = std::make_shared<std::string>("talbreno-demo.pdf");
-  command.add_option("--db", *database, "Demo database file, made when it does not exist")
+  command.add_option("--db", *database, Tr("Demo database file, made when it does not exist"))
       ->capture_default_str();
-  command.add_option("--output", *output, "The PDF to write; - writes the standard output")
+  command.add_option("--output", *output, Tr("The PDF to write; - writes the standard output"))
       ->capture_default_str();
   auto makeOnly = std::make_shared<bool>(false);
   command.add_flag("--make-only", *makeOnly,
-                   "Only make the demo database, its invoices unbilled, and print nothing: for "
-                   "trying print --preview, print and reprint on it; ends with its path");
+                   Tr("Only make the demo database, its invoices unbilled, and print nothing: "
+                      "for trying print --preview, print and reprint on it; ends with its path"));
   return [database, output, makeOnly, &console] {
     return *makeOnly ? MakeDemo(*database, console) : RunDemo(*database, *output, console);
   };

@@ -1,6 +1,7 @@
 #include "app/ItemJson.h"
 
 #include "app/ExitCode.h"
+#include "app/Translation.h"
 #include "data/DynamicArray.h"
 
 namespace talbreno::app {
@@ -49,10 +50,10 @@ std::string Joined(const std::vector<std::string>& pieces, char sep) {
 
 std::string ValueText(const Json& value, const std::string& where) {
   if (value.is_string()) return value.get<std::string>();
-  if (!value.is_array()) throw BadInput(where + " is neither a text nor an array of texts");
+  if (!value.is_array()) throw BadInput(Tr("{1} is neither a text nor an array of texts", {where}));
   std::vector<std::string> subvalues;
   for (const Json& sub : value) {
-    if (!sub.is_string()) throw BadInput(where + " holds a subvalue that is not a text");
+    if (!sub.is_string()) throw BadInput(Tr("{1} holds a subvalue that is not a text", {where}));
     subvalues.push_back(sub.get<std::string>());
   }
   return Joined(subvalues, DynamicArray::kSubvalueMark);
@@ -60,19 +61,21 @@ std::string ValueText(const Json& value, const std::string& where) {
 
 std::string AttributeText(const Json& attribute, const std::string& where) {
   if (attribute.is_string()) return attribute.get<std::string>();
-  if (!attribute.is_array()) throw BadInput(where + " is neither a text nor an array of values");
+  if (!attribute.is_array()) {
+    throw BadInput(Tr("{1} is neither a text nor an array of values", {where}));
+  }
   std::vector<std::string> values;
   for (std::size_t v = 0; v < attribute.size(); ++v) {
-    values.push_back(ValueText(attribute[v], where + " value " + std::to_string(v + 1)));
+    values.push_back(ValueText(attribute[v], Tr("{1} value {2}", {where, std::to_string(v + 1)})));
   }
   return Joined(values, DynamicArray::kValueMark);
 }
 
 std::string Text(const Json& object, const char* member) {
   const auto found = object.find(member);
-  if (found == object.end()) throw BadInput(std::string("no \"") + member + "\" member");
-  if (!found->is_string()) throw BadInput(std::string("\"") + member + "\" is not a text");
-  if (found->get<std::string>().empty()) throw BadInput(std::string("\"") + member + "\" is empty");
+  if (found == object.end()) throw BadInput(Tr("no \"{1}\" member", {member}));
+  if (!found->is_string()) throw BadInput(Tr("\"{1}\" is not a text", {member}));
+  if (found->get<std::string>().empty()) throw BadInput(Tr("\"{1}\" is empty", {member}));
   return found->get<std::string>();
 }
 
@@ -95,25 +98,25 @@ JsonItem ItemFromJson(const std::string& line) {
   } catch (const nlohmann::json::exception& error) {
     // Not only a parse error: a number too large for a double ("1e999") is out of range, and
     // is the line's fault all the same.
-    throw BadInput(std::string("not JSON: ") + error.what());
+    throw BadInput(Tr("not JSON: {1}", {error.what()}));
   }
-  if (!object.is_object()) throw BadInput("not a JSON object");
+  if (!object.is_object()) throw BadInput(Tr("not a JSON object"));
   for (const auto& member : object.items()) {
     if (member.key() != "file" && member.key() != "key" && member.key() != "attributes") {
-      throw BadInput("unknown member \"" + member.key() + "\" (expected file, key, attributes)");
+      throw BadInput(Tr("unknown member \"{1}\" (expected file, key, attributes)", {member.key()}));
     }
   }
   JsonItem item{Text(object, "file"), Text(object, "key"), ""};
   if (item.key.find(kKeyJoin) != std::string::npos) {
-    throw BadInput("key \"" + item.key + "\" holds \"|\", which the statement run uses to join " +
-                   "invoice keys");
+    throw BadInput(Tr("key \"{1}\" holds \"|\", which the statement run uses to join invoice keys",
+                      {item.key}));
   }
   const auto attributes = object.find("attributes");
-  if (attributes == object.end()) throw BadInput("no \"attributes\" member");
-  if (!attributes->is_array()) throw BadInput("\"attributes\" is not an array");
+  if (attributes == object.end()) throw BadInput(Tr("no \"{1}\" member", {"attributes"}));
+  if (!attributes->is_array()) throw BadInput(Tr("\"attributes\" is not an array"));
   std::vector<std::string> texts;
   for (std::size_t a = 0; a < attributes->size(); ++a) {
-    texts.push_back(AttributeText((*attributes)[a], "attribute " + std::to_string(a + 1)));
+    texts.push_back(AttributeText((*attributes)[a], Tr("attribute {1}", {std::to_string(a + 1)})));
   }
   item.text = Joined(texts, DynamicArray::kAttributeMark);
   return item;

@@ -1,21 +1,23 @@
 #include <CLI/CLI.hpp>
 
+#include "app/CliLanguage.h"
 #include "app/Commands.h"
+#include "app/Translation.h"
 
 namespace talbreno::app {
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kDescription = ToTranslate(
     "talbreno prints the statements (\"bordereaux\") of home-help allowance invoices that the\n"
     "département sends to the paying funds, from its multi-value database, and loads and\n"
-    "exports that database.";
+    "exports that database.");
 
-constexpr const char* kExitCodes =
+constexpr const char* kExitCodes = ToTranslate(
     "Exit codes:\n"
     "  0  printed (or done)\n"
     "  1  nothing printed: nothing to print, or no printer chosen\n"
     "  2  bad input: the command line or the data is wrong; nothing was written\n"
-    "  3  failure: the database, a printer or the system failed";
+    "  3  failure: the database, a printer or the system failed");
 
 int Run(const Handler& handler, Console& console) {
   try {
@@ -33,38 +35,48 @@ int Run(const Handler& handler, Console& console) {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
-      {"print", "Print the statements of a period's unbilled invoices (a normal run)",
-       "The unbilled invoices of up to four funds, up to the period, every activity, are\n"
-       "archived by the server as statements (one per fund and activity, several in a row when\n"
-       "one would pass 30,000 rows or its totals the page's width), then printed. A run that\n"
-       "fails after archiving names the statements it billed and the reprint command that\n"
-       "prints them.",
+      {"print", ToTranslate("Print the statements of a period's unbilled invoices (a normal run)"),
+       ToTranslate(
+           "The unbilled invoices of up to four funds, up to the period, every activity, are\n"
+           "archived by the server as statements (one per fund and activity, several in a row "
+           "when\n"
+           "one would pass 30,000 rows or its totals the page's width), then printed. A run that\n"
+           "fails after archiving names the statements it billed and the reprint command that\n"
+           "prints them."),
        DefinePrint},
-      {"reprint", "Print again the statements archived for a period",
-       "From your last work list when a run kept one; otherwise the statements of each fund\n"
-       "archived for the entity and period given: of the activity given, or of every activity\n"
-       "in the order of their first printing. Only statements of that entity, those funds and\n"
-       "that period are ever printed.",
+      {"reprint", ToTranslate("Print again the statements archived for a period"),
+       ToTranslate(
+           "From your last work list when a run kept one; otherwise the statements of each fund\n"
+           "archived for the entity and period given: of the activity given, or of every activity\n"
+           "in the order of their first printing. Only statements of that entity, those funds and\n"
+           "that period are ever printed."),
        DefineReprint},
-      {"printers", "List the printers: index, name, kind, the default marked",
-       "The print spooler's queues, then the \"PDF\" printer and the \"MATRIC\" dot-matrix\n"
-       "printer, which write files. A name holding MATRIC, in any case, is a dot-matrix printer.",
+      {"printers", ToTranslate("List the printers: index, name, kind, the default marked"),
+       ToTranslate(
+           "The print spooler's queues, then the \"PDF\" printer and the \"MATRIC\" dot-matrix\n"
+           "printer, which write files. A name holding MATRIC, in any case, is a dot-matrix "
+           "printer."),
        DefinePrinters},
-      {"config", "Show the settings in effect and where each comes from",
-       "The settings are read from /etc/talbreno/talbreno.conf, then from\n"
-       "$XDG_CONFIG_HOME/talbreno/talbreno.conf (~/.config/talbreno/talbreno.conf), whose values\n"
-       "win; TALBRENO_DB wins for the database. Each is a line \"name = value\": db, entity,\n"
-       "printer, output-folder. The flags of print and reprint win over all of them.",
+      {"config", ToTranslate("Show the settings in effect and where each comes from"),
+       ToTranslate(
+           "The settings are read from /etc/talbreno/talbreno.conf, then from\n"
+           "$XDG_CONFIG_HOME/talbreno/talbreno.conf (~/.config/talbreno/talbreno.conf), whose "
+           "values\n"
+           "win; TALBRENO_DB wins for the database. Each is a line \"name = value\": db, entity,\n"
+           "printer, output-folder. The flags of print, reprint and db win over all of them."),
        DefineConfig},
-      {"demo", "Create the demo database if needed and print its run to a PDF",
-       "Ends with the path of the PDF.", DefineDemo},
-      {"words", "Write an amount in French words, as a statement does",
-       "The words are printed between [ and ], so that their leading and trailing blanks\n"
-       "show. AMOUNT is digits, optionally \",\" and two cents digits: 1234,56.",
+      {"demo", ToTranslate("Create the demo database if needed and print its run to a PDF"),
+       ToTranslate("Ends with the path of the PDF."), DefineDemo},
+      {"words", ToTranslate("Write an amount in French words, as a statement does"),
+       ToTranslate(
+           "The words are printed between [ and ], so that their leading and trailing blanks\n"
+           "show. AMOUNT is digits, optionally \",\" and two cents digits: 1234,56."),
        DefineWords},
-      {"db", "Create a database, import or export its items as JSON lines",
-       "Items are JSON lines: {\"file\": ..., \"key\": ..., \"attributes\": [...]}, an\n"
-       "attribute being a text, or an array of values, a value a text or an array of subvalues.",
+      {"db", ToTranslate("Create a database, import or export its items as JSON lines"),
+       ToTranslate(
+           "Items are JSON lines: {\"file\": ..., \"key\": ..., \"attributes\": [...]}, an\n"
+           "attribute being a text, or an array of values, a value a text or an array of "
+           "subvalues."),
        DefineDb},
   };
   return commands;
@@ -80,8 +92,8 @@ bool UnknownCommand(int argc, const char* const* argv, Console& console) {
     if (command.name == std::string(argv[1])) return false;
     known += std::string(known.empty() ? "" : ", ") + command.name;
   }
-  console.err << "talbreno: unknown command \"" << argv[1] << "\": the commands are " << known
-              << "\n";
+  console.err << "talbreno: "
+              << Tr("unknown command \"{1}\": the commands are {2}", {argv[1], known}) << "\n";
   return true;
 }
 
@@ -89,14 +101,17 @@ bool UnknownCommand(int argc, const char* const* argv, Console& console) {
 
 int Main(int argc, const char* const* argv, Console& console) {
   if (UnknownCommand(argc, argv, console)) return static_cast<int>(ExitCode::kBadInput);
-  CLI::App app(kDescription, "talbreno");
-  app.footer(kExitCodes);
+  CLI::App app(Tr(kDescription), "talbreno");
+  SpeakTheLocalesLanguage(app);
+  app.footer(Tr(kExitCodes));
   app.require_subcommand(1);
-  app.set_version_flag("--version", "talbreno " TALBRENO_VERSION);
+  app.set_version_flag("--version", "talbreno " TALBRENO_VERSION,
+                       Tr("Show talbreno's version and exit"));
   std::vector<std::pair<CLI::App*, Handler>> handlers;
   for (const Command& command : Commands()) {
-    CLI::App* sub = app.add_subcommand(command.name, command.help);
-    sub->footer(std::string(command.details) + "\n\n" + kExitCodes);
+    CLI::App* sub = app.add_subcommand(command.name, Tr(command.help));
+    SpeakTheLocalesLanguage(*sub);
+    sub->footer(std::string(Tr(command.details)) + "\n\n" + Tr(kExitCodes));
     handlers.emplace_back(sub, command.define(*sub, console));
   }
   try {
@@ -105,7 +120,8 @@ int Main(int argc, const char* const* argv, Console& console) {
     if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
       return app.exit(error, console.out, console.err);  // --help
     }
-    console.err << "talbreno: " << error.what() << " (see talbreno --help)\n";
+    console.err << "talbreno: " << ParseErrorMessage(error) << " " << Tr("(see talbreno --help)")
+                << "\n";
     return static_cast<int>(ExitCode::kBadInput);
   }
   for (const auto& [sub, handler] : handlers) {

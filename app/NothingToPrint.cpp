@@ -1,4 +1,5 @@
 #include "app/NothingToPrint.h"
+#include "app/Translation.h"
 
 #include <optional>
 
@@ -58,14 +59,15 @@ std::optional<Archived> LastStatement(orbalink::Store& store, const RunRequest& 
 std::string WhyNothingToPrint(orbalink::Store& store, const RunRequest& request) {
   const auto last = LastStatement(store, request);
   if (!last) {
-    return "there is no invoice of these funds for entity " + request.entity + " up to " +
-           request.period;
+    return Tr("there is no invoice of these funds for entity {1} up to {2}",
+              {request.entity, request.period});
   }
-  return "every invoice of these funds up to " + request.period +
-         " is billed already; the last statement is " + last->key +
-         ", printed again with: " + "talbreno reprint --db " +
-         ShellQuoted(request.database.string()) + " --period " + last->period + " --entity " +
-         request.entity + " --fund " + last->fund;
+  return Tr(
+      "every invoice of these funds up to {1} is billed already; the last statement is "
+      "{2}, printed again with: {3}",
+      {request.period, last->key,
+       "talbreno reprint --db " + ShellQuoted(request.database.string()) + " --period " +
+           last->period + " --entity " + request.entity + " --fund " + last->fund});
 }
 
 }  // namespace talbreno::app

@@ -8,6 +8,7 @@
 
 #include "app/Checks.h"
 #include "app/ExitCode.h"
+#include "app/Translation.h"
 #include "orbalink/Orbalink.h"
 #include "platform/PrinterCollection.h"
 
@@ -37,14 +38,16 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 void CheckNotTheDatabase(const fs::path& path, const fs::path& database) {
   if (database.empty()) return;
   if (SameFile(path, database)) {
-    throw BadInput("output " + path.string() + " is the database " + database.string() +
-                   ": the document would replace it");
+    throw BadInput(Tr("output {1} is the database {2}: the document would replace it",
+                      {path.string(), database.string()}));
   }
   for (const fs::path& base : {database, Place(database)}) {
     for (const fs::path& side : orbalink::SideFiles(base)) {
       if (SameFile(path, side)) {
-        throw BadInput("output " + path.string() + " is a file SQLite keeps beside the database " +
-                       database.string() + ": the document would be lost");
+        throw BadInput(
+            Tr("output {1} is a file SQLite keeps beside the database {2}: the "
+               "document would be lost",
+               {path.string(), database.string()}));
       }
     }
   }
@@ -53,18 +56,18 @@ void CheckNotTheDatabase(const fs::path& path, const fs::path& database) {
 std::string KindName(fs::file_type type) {
   switch (type) {
     case fs::file_type::symlink:
-      return "a symbolic link";
+      return Tr("a symbolic link");
     case fs::file_type::directory:
-      return "a folder";
+      return Tr("a folder");
     case fs::file_type::block:
     case fs::file_type::character:
-      return "a device";
+      return Tr("a device");
     case fs::file_type::fifo:
-      return "a pipe (FIFO)";
+      return Tr("a pipe (FIFO)");
     case fs::file_type::socket:
-      return "a socket";
+      return Tr("a socket");
     default:
-      return "not a regular file";
+      return Tr("not a regular file");
   }
 }
 
@@ -74,9 +77,11 @@ void CheckKind(const fs::path& path) {
   std::error_code error;
   const fs::file_type type = fs::symlink_status(path, error).type();
   if (type == fs::file_type::not_found || type == fs::file_type::regular) return;
-  if (error) throw BadInput("output " + path.string() + " cannot be examined: " + error.message());
-  throw BadInput("output " + path.string() + " is " + KindName(type) +
-                 ": expected a regular file, or a name not in use");
+  if (error) {
+    throw BadInput(Tr("output {1} cannot be examined: {2}", {path.string(), error.message()}));
+  }
+  throw BadInput(Tr("output {1} is {2}: expected a regular file, or a name not in use",
+                    {path.string(), KindName(type)}));
 }
 
 // Makes, writes a block into and removes a file of its own in folder: answers why not, or "".
@@ -96,26 +101,30 @@ void CheckFolder(const fs::path& path) {
   const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   std::error_code error;
   if (!fs::is_directory(folder, error)) {
-    throw BadInput("output " + path.string() + ": folder " + folder.string() + " does not exist");
+    throw BadInput(Tr("output {1}: folder {2} does not exist", {path.string(), folder.string()}));
   }
   const std::string refusal = ProbeWriting(folder);
   if (!refusal.empty()) {
-    throw BadInput("output " + path.string() + ": cannot write in its folder " + folder.string() +
-                   " (" + refusal + "); expected a folder where files can be made");
+    throw BadInput(
+        Tr("output {1}: cannot write in its folder {2} ({3}); expected a folder where "
+           "files can be made",
+           {path.string(), folder.string(), refusal}));
   }
 }
 
 }  // namespace
 
 void CheckOutputFile(const fs::path& path, const fs::path& database, bool mayReplace) {
-  if (path.empty()) throw BadInput("the output file name is empty");
+  if (path.empty()) throw BadInput(Tr("the output file name is empty"));
   if (path == platform::kStandardOutput) return;
   CheckNotTheDatabase(path, database);
   CheckKind(path);
   std::error_code error;
   if (!mayReplace && fs::exists(path, error)) {
-    throw BadInput("output " + path.string() +
-                   " exists already: give --force to replace it, or name another file");
+    throw BadInput(
+        Tr("output {1} exists already: give --force to replace it, or name another "
+           "file",
+           {path.string()}));
   }
   CheckFolder(path);
 }

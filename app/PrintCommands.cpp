@@ -7,6 +7,7 @@
 #include "app/Printers.h"
 #include "app/Settings.h"
 #include "app/StatementRun.h"
+#include "app/Translation.h"
 #include "platform/PrinterCollection.h"
 
 namespace talbreno::app {
@@ -17,42 +18,46 @@ std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::s
                                        std::shared_ptr<std::string> output, bool reprint) {
   auto request = std::make_shared<RunRequest>();
   command.add_option("-d,--db", request->database,
-                     "Database file (it must exist); default $TALBRENO_DB, or db in the "
-                     "settings (see `talbreno config`)");
-  command.add_option("--period", request->period, "Period of the run, YYYYMM")->required();
-  command.add_option("--entity", request->entity, "Entity code; default entity in the settings");
+                     Tr("Database file (it must exist); default $TALBRENO_DB, or db in the "
+                        "settings (see `talbreno config`)"));
+  command.add_option("--period", request->period, Tr("Period of the run, YYYYMM"))->required();
+  command.add_option("--entity", request->entity,
+                     Tr("Entity code; default entity in the settings"));
   command.add_option("--activity", request->activity,
-                     reprint ? "Activity code: only that activity's statements; without it, "
-                               "every activity's, in the order of their first printing"
-                             : "Not needed, and it limits nothing: a first printing bills and "
-                               "prints every activity of the funds (accepted so that scripts "
-                               "that give it still run)");
+                     reprint ? Tr("Activity code: only that activity's statements; without it, "
+                                  "every activity's, in the order of their first printing")
+                             : Tr("Not needed, and it limits nothing: a first printing bills and "
+                                  "prints every activity of the funds (accepted so that scripts "
+                                  "that give it still run)"));
   command
-      .add_option("--fund", request->funds, "Paying fund code; give --fund once per fund, up to 4")
+      .add_option("--fund", request->funds,
+                  Tr("Paying fund code; give --fund once per fund, up to 4"))
       ->required()
       ->allow_extra_args(false);
   command.add_option("-p,--printer", *printer,
-                     "Printer name or index (see `talbreno printers`); default printer in the "
-                     "settings; without either a terminal offers a menu, and no printer is "
-                     "chosen otherwise");
-  command.add_option("-o,--output", *output,
-                     "File written by the \"PDF\" and \"MATRIC\" printers (default "
-                     "bordereaux-PERIOD.pdf or .txt, bordereaux-PERIOD-reprint.pdf for a "
-                     "reprint, in output-folder of the settings or the current folder); - writes "
-                     "the standard output");
+                     Tr("Printer name or index (see `talbreno printers`); default printer in the "
+                        "settings; without either a terminal offers a menu, and no printer is "
+                        "chosen otherwise"));
+  command.add_option(
+      "-o,--output", *output,
+      Tr("File written by the \"PDF\" and \"MATRIC\" printers (default "
+         "bordereaux-PERIOD.pdf or .txt, bordereaux-PERIOD-reprint.pdf for a "
+         "reprint, in output-folder of the settings or the current folder); - writes "
+         "the standard output"));
   if (!reprint) {
-    command.add_flag("--preview", request->preview,
-                     "Print the statements as they will print, to the PDF (or MATRIC) file "
-                     "printer, then undo the run: nothing is billed, the numbers are provisional");
+    command.add_flag(
+        "--preview", request->preview,
+        Tr("Print the statements as they will print, to the PDF (or MATRIC) file "
+           "printer, then undo the run: nothing is billed, the numbers are provisional"));
   }
   command.add_flag("--force", request->replace,
-                   "Replace the output file when it exists already (without it the run refuses "
-                   "and bills nothing)");
+                   Tr("Replace the output file when it exists already (without it the run refuses "
+                      "and bills nothing)"));
   command
       .add_option_function<int>(
           "--wait", [request](int seconds) { request->wait = std::chrono::seconds(seconds); },
-          "Seconds to wait for another run of the same login on this database to end "
-          "(default 60); then the run fails")
+          Tr("Seconds to wait for another run of the same login on this database to end "
+             "(default 60); then the run fails"))
       ->check(CLI::NonNegativeNumber);
   return request;
 }
@@ -63,8 +68,8 @@ void ApplySettings(const Settings& settings, RunRequest& request, bool dbGiven, 
   const auto wanted = [&](const char* name, const char* option) {
     const auto setting = settings.Get(name);
     if (!setting) {
-      throw BadInput(std::string("no ") + option + " given, and no " + name +
-                     " in the settings (see `talbreno config`)");
+      throw BadInput(
+          Tr("no {1} given, and no {2} in the settings (see `talbreno config`)", {option, name}));
     }
     return setting->value;
   };
@@ -103,7 +108,8 @@ Handler DefineReprint(CLI::App& command, Console& console) {
 
 Handler DefinePrinters(CLI::App& command, Console& console) {
   auto output = std::make_shared<std::string>();
-  command.add_option("--output", *output, "File the \"PDF\" and \"MATRIC\" printers would write");
+  command.add_option("--output", *output,
+                     Tr("File the \"PDF\" and \"MATRIC\" printers would write"));
   CLI::App* app = &command;
   return [app, output, &console] {
     platform::PrinterSettings settings;
@@ -116,7 +122,8 @@ Handler DefinePrinters(CLI::App& command, Console& console) {
     }
     const std::unique_ptr<platform::Spooler> spooler = platform::CupsSpooler();
     if (const auto why = spooler->Unreachable()) {
-      console.err << "talbreno: warning: " << *why << "; only the file printers are listed\n";
+      console.err << "talbreno: " << Tr("warning: {1}; only the file printers are listed", {*why})
+                  << "\n";
     }
     const platform::PrinterCollection printers(*spooler, settings);
     ListPrinters(printers, console.out);
@@ -129,13 +136,15 @@ Handler DefineConfig(CLI::App& command, Console& console) {
   return [&console] {
     const Settings settings = Settings::OfThisLogin();
     for (const auto& [file, found] : settings.Files()) {
-      console.out << (found ? "read " : "no file ") << file.string() << "\n";
+      console.out << Tr(found ? ToTranslate("read {1}") : ToTranslate("no file {1}"),
+                        {file.string()})
+                  << "\n";
     }
     for (const char* name : Settings::kNames) {
       const auto setting = settings.Get(name);
       console.out << name << " = "
-                  << (setting ? setting->value + "  (from " + setting->origin + ")"
-                              : std::string("(not set)"))
+                  << (setting ? setting->value + "  " + Tr("(from {1})", {setting->origin})
+                              : std::string(Tr("(not set)")))
                   << "\n";
     }
     return ExitCode::kDone;

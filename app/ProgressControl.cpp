@@ -1,4 +1,5 @@
 #include "app/ProgressControl.h"
+#include "app/Translation.h"
 
 #include "control/Variables.h"
 
@@ -18,9 +19,11 @@ void ProgressControl::Count() {
   ++log_.pages;
   if (Variables::W_NumPage == 1) ++log_.statements;
   if (console_.showProgress) {
-    console_.err << "\rprinted " << log_.statements
-                 << (log_.statements == 1 ? " statement, " : " statements, ") << log_.pages
-                 << (log_.pages == 1 ? " page" : " pages") << std::flush;
+    console_.err << "\r"
+                 << Tr("printed {1}, {2}",
+                       {TrCount("{1} statement", "{1} statements", log_.statements),
+                        TrCount("{1} page", "{1} pages", log_.pages)})
+                 << std::flush;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "app/RunDataChecks.h"
 
 #include "app/ExitCode.h"
+#include "app/Translation.h"
 #include "data/DbError.h"
 #include "server/Files.h"
 
@@ -45,10 +46,12 @@ void CheckFundsKnown(orbalink::Store& store, const std::vector<std::string>& fun
       list += (k == 0 ? "" : ", ") + known[k];
     }
     if (known.size() > kListed) list += ", ...";
-    throw BadInput("fund code \"" + fund + "\" is not a paying fund of this database (" +
-                   (known.empty() ? std::string("ORGPRISECHARGE holds none")
-                                  : "ORGPRISECHARGE holds " + list) +
-                   ")");
+    throw BadInput(known.empty() ? Tr("fund code \"{1}\" is not a paying fund of this database "
+                                      "(ORGPRISECHARGE holds none)",
+                                      {fund})
+                                 : Tr("fund code \"{1}\" is not a paying fund of this database "
+                                      "(ORGPRISECHARGE holds {2})",
+                                      {fund, list}));
   }
 }
 
@@ -64,9 +67,10 @@ void CheckEntityKnown(orbalink::Store& store, const std::string& entity) {
     throw;
   }
   if (known.empty() || known == entity) return;
-  throw BadInput("entity \"" + entity +
-                 "\" is not this database's: the département's texts (TABLES " +
-                 server::tables::kDepartement + ") are entity " + known + "'s");
+  throw BadInput(
+      Tr("entity \"{1}\" is not this database's: the département's texts (TABLES "
+         "{2}) are entity {3}'s",
+         {entity, server::tables::kDepartement, known}));
 }
 
 }  // namespace

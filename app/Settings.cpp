@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/ExitCode.h"
+#include "app/Translation.h"
 
 namespace talbreno::app {
 namespace {
@@ -55,18 +56,20 @@ void Settings::Read(const std::filesystem::path& file) {
   try {
     items = CLI::ConfigINI().from_config(in);
   } catch (const CLI::ParseError& error) {
-    throw BadInput("settings file " + file.string() + ": " + error.what());
+    throw BadInput(Tr("settings file {1}: {2}", {file.string(), error.what()}));
   }
   for (const CLI::ConfigItem& item : items) {
     // CLI11 marks where a [section] starts and ends with items of these names.
     if (item.name == "++" || item.name == "--") continue;
     const std::string name = item.fullname();
     if (!Known(name)) {
-      throw BadInput("settings file " + file.string() + ": unknown setting \"" + name +
-                     "\" (the settings are db, entity, printer, output-folder)");
+      throw BadInput(
+          Tr("settings file {1}: unknown setting \"{2}\" (the settings are db, "
+             "entity, printer, output-folder)",
+             {file.string(), name}));
     }
     if (item.inputs.size() != 1) {
-      throw BadInput("settings file " + file.string() + ": \"" + name + "\" takes one value");
+      throw BadInput(Tr("settings file {1}: \"{2}\" takes one value", {file.string(), name}));
     }
     values_[name] = {item.inputs.front(), file.string()};
   }

@@ -11,6 +11,7 @@
 #include "app/RunDataChecks.h"
 #include "app/ServerSide.h"
 #include "app/StatementSummary.h"
+#include "app/Translation.h"
 #include "app/WatchedDatabase.h"
 #include "base/Text.h"
 #include "control/Variables.h"
@@ -22,8 +23,12 @@
 namespace talbreno::app {
 namespace {
 
-std::string Counted(int count, const std::string& thing) {
-  return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+std::string Statements(long count) {
+  return TrCount("{1} statement", "{1} statements", count);
+}
+
+std::string Pages(long count) {
+  return TrCount("{1} page", "{1} pages", count);
 }
 
 platform::PrinterSettings Settings(const RunRequest& request) {
@@ -49,8 +54,8 @@ DynamicArray FundList(const std::vector<std::string>& funds) {
 std::string Where(const platform::PrinterCollection& printers) {
   const std::size_t current = printers.CurrentIndex();
   const std::optional<std::filesystem::path> file = printers.FileOf(current);
-  if (!file) return "printer " + printers.Names()[current];
-  return *file == platform::kStandardOutput ? std::string("the standard output")
+  if (!file) return Tr("printer {1}", {printers.Names()[current]});
+  return *file == platform::kStandardOutput ? std::string(Tr("the standard output"))
                                             : std::filesystem::absolute(*file).string();
 }
 
@@ -59,9 +64,14 @@ void NoteSkippedFailures(RunLog& log) {
   for (const SkippedFailure& failure : Variables::SkippedFailures) log.Fail(failure.message);
   const std::size_t more = Variables::SkippedFailureCount - Variables::SkippedFailures.size();
   if (log.failure && Variables::SkippedFailureCount > 1) {
-    *log.failure += " (and " +
-                    Counted(static_cast<int>(Variables::SkippedFailureCount - 1), "other failure") +
-                    (more > 0 ? ", " + std::to_string(more) + " not shown" : "") + ")";
+    const auto others = static_cast<long>(Variables::SkippedFailureCount - 1);
+    *log.failure +=
+        " (" +
+        (more > 0 ? Tr("and {1}, {2} not shown",
+                       {TrCount("{1} other failure", "{1} other failures", others),
+                        std::to_string(more)})
+                  : Tr("and {1}", {TrCount("{1} other failure", "{1} other failures", others)})) +
+        ")";
   }
 }
 
@@ -85,29 +95,34 @@ void TellRecovery(const RunLog& log, const RunRequest& request, const std::strin
   // A preview bills nothing, whatever failed: there is nothing to recover.
   if (request.preview) return;
   if (log.billingUnknown) {
-    console.err << "talbreno: the database failed while keeping the run's billing: whether "
-                   "its statements were archived shows once it works again; then print "
-                   "those it kept with:\n  "
-                << ReprintCommand(request)
-                << "\ntalbreno: and bill the rest with this command again\n";
+    console.err << "talbreno: "
+                << Tr("the database failed while keeping the run's billing: whether its "
+                      "statements were archived shows once it works again; then print those it "
+                      "kept with:")
+                << "\n  " << ReprintCommand(request)
+                << "\ntalbreno: " << Tr("and bill the rest with this command again") << "\n";
     return;
   }
   if (log.archived.empty()) return;
   constexpr std::size_t kShown = 12;
-  console.err << "talbreno: the run archived "
-              << Counted(static_cast<int>(log.archived.size()), "statement")
-              << " and billed their invoices, "
-              << (log.delivered ? "and printed them to " + where + ":"
-                                : std::string("but they were not all printed:"));
+  const std::string archived = Statements(static_cast<long>(log.archived.size()));
+  console.err << "talbreno: "
+              << (log.delivered
+                      ? Tr("the run archived {1} and billed their invoices, and printed them to "
+                           "{2}:",
+                           {archived, where})
+                      : Tr("the run archived {1} and billed their invoices, but they were not all "
+                           "printed:",
+                           {archived}));
   for (std::size_t k = 0; k < log.archived.size() && k < kShown; ++k) {
     console.err << " " << log.archived[k];
   }
   if (log.archived.size() > kShown) console.err << " ...";
-  console.err << (log.delivered ? "\ntalbreno: it failed afterwards; should one be missing "
-                                  "from the document, print them again with:\n  "
-                                : "\ntalbreno: once the cause is mended, print them again "
-                                  "with:\n  ")
-              << ReprintCommand(request) << "\n";
+  console.err << "\ntalbreno: "
+              << (log.delivered ? Tr("it failed afterwards; should one be missing from the "
+                                     "document, print them again with:")
+                                : Tr("once the cause is mended, print them again with:"))
+              << "\n  " << ReprintCommand(request) << "\n";
 }
 
 // A file printer chosen without --output, by --printer or at the menu, writes its default
@@ -135,24 +150,31 @@ ExitCode Report(const RunLog& log, const RunRequest& request, const std::string&
     return ExitCode::kNothingPrinted;
   }
   if (log.statements == 0) {
-    console.err << "talbreno: nothing printed: no "
-                << (request.reprint ? "archived statement" : "statement") << " of entity "
-                << request.entity
-                << (request.activity.empty() ? std::string() : ", activity " + request.activity)
-                << " for these funds in " << request.period << "\n";
+    const std::string entity = request.activity.empty() ? Tr("entity {1}", {request.entity})
+                                                        : Tr("entity {1}, activity {2}",
+                                                             {request.entity, request.activity});
+    console.err << "talbreno: "
+                << (request.reprint
+                        ? Tr("nothing printed: no archived statement of {1} for these funds in {2}",
+                             {entity, request.period})
+                        : Tr("nothing printed: no statement of {1} for these funds in {2}",
+                             {entity, request.period}))
+                << "\n";
     return ExitCode::kNothingPrinted;
   }
   // With the document on the standard output, the report goes with the messages.
   std::ostream& report = request.output == platform::kStandardOutput ? console.err : console.out;
   if (request.preview) {
-    report << "Preview: the statements as they will print; their numbers are provisional\n";
+    report << Tr("Preview: the statements as they will print; their numbers are provisional")
+           << "\n";
     for (const StatementSummary& summary : summaries) WriteSummary(summary, report);
-    report << "Previewed " << Counted(log.statements, "statement") << " ("
-           << Counted(log.pages, "page") << ") to " << where << "; nothing was billed\n";
+    report << Tr("Previewed {1} ({2}) to {3}; nothing was billed",
+                 {Statements(log.statements), Pages(log.pages), where})
+           << "\n";
     return ExitCode::kDone;
   }
-  report << "Printed " << Counted(log.statements, "statement") << " (" << Counted(log.pages, "page")
-         << ") to " << where << "\n";
+  report << Tr("Printed {1} ({2}) to {3}", {Statements(log.statements), Pages(log.pages), where})
+         << "\n";
   return ExitCode::kDone;
 }
 
@@ -162,8 +184,8 @@ void RunControl(ProgressControl& control, const RunRequest& request) {
     control.Impression(funds);
   } catch (const std::exception& failure) {
     // Only the opening of the run's files fails back to the host: nothing was printed.
-    throw std::runtime_error("cannot open the run's files in " + request.database.string() + ": " +
-                             failure.what());
+    throw std::runtime_error(
+        Tr("cannot open the run's files in {1}: {2}", {request.database.string(), failure.what()}));
   }
 }
 
@@ -208,8 +230,8 @@ std::filesystem::path DefaultOutput(const RunRequest& request, const std::string
 
 void CheckRequest(const RunRequest& request) {
   CheckPeriod(request.period);
-  CheckCode("entity", request.entity);
-  if (!request.activity.empty()) CheckCode("activity", request.activity);
+  CheckCode(Tr("entity"), request.entity);
+  if (!request.activity.empty()) CheckCode(Tr("activity"), request.activity);
   CheckFunds(request.funds);
   CheckExistingDatabase(request.database);
   if (request.output) CheckOutputFile(*request.output, request.database, request.replace);
@@ -231,8 +253,8 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
     chosen = printers.PdfFilePrinter();
   }
   if (request.preview && !printers.FileOf(static_cast<std::size_t>(*chosen))) {
-    throw BadInput("a preview goes to a file, printer " + printers.Names()[*chosen] +
-                   " is not one: choose PDF or MATRIC");
+    throw BadInput(Tr("a preview goes to a file, printer {1} is not one: choose PDF or MATRIC",
+                      {printers.Names()[*chosen]}));
   }
   if (chosen && !request.output) {
     CheckDefaultOutput(printers, static_cast<std::size_t>(*chosen), request);
@@ -245,9 +267,10 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   // Two runs of one login share its work items: the second waits for the first to end.
   const std::string user = text::UCase(platform::SystemUserName());
   const auto lock = platform::RunLock::Acquire(request.database, user, request.wait, [&] {
-    console.err << "talbreno: another run of " << user << " on " << request.database.string()
-                << " is in progress; waiting up to " << request.wait.count()
-                << " s for it to end\n";
+    console.err << "talbreno: "
+                << Tr("another run of {1} on {2} is in progress; waiting up to {3} s for it to end",
+                      {user, request.database.string(), std::to_string(request.wait.count())})
+                << "\n";
   });
   PrepareStore(*store);
 

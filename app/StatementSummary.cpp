@@ -1,4 +1,5 @@
 #include "app/StatementSummary.h"
+#include "app/Translation.h"
 
 #include <regex>
 
@@ -51,8 +52,8 @@ StatementSummary Summarise(const std::string& key, const DynamicArray& record,
 
 void WriteSummary(const StatementSummary& summary, std::ostream& out) {
   out << "  " << summary.number << "  " << summary.fund << "  " << summary.activity << "  "
-      << summary.invoices << " invoices  " << summary.beneficiaries << " beneficiaries  "
-      << summary.total << "\n";
+      << Tr("{1} invoices", {summary.invoices}) << "  "
+      << Tr("{1} beneficiaries", {summary.beneficiaries}) << "  " << summary.total << "\n";
 }
 
 }  // namespace talbreno::app

@@ -1,4 +1,5 @@
 #include "app/WatchedDatabase.h"
+#include "app/Translation.h"
 
 #include <exception>
 
@@ -13,7 +14,7 @@ std::shared_ptr<DynamicArray> WatchedDatabase::Select(const std::string& query,
   try {
     return DatabaseWrapper::Select(query, option, status);
   } catch (const std::exception& failure) {
-    log_.Fail(std::string("the selection failed: ") + failure.what());
+    log_.Fail(Tr("the selection failed: {1}", {failure.what()}));
     throw;
   }
 }
@@ -50,7 +51,7 @@ void WatchedDatabase::NoteArchived(const DynamicArray& request) {
     const auto list = OpenFile("TEMPO")->Read("ARCHIVEBORDCAISSE" + user);
     for (long key = 1; key <= list->DCount(1); ++key) log_.archived.push_back(list->Value(1, key));
   } catch (const std::exception& failure) {
-    log_.Fail(std::string("cannot read the statements the run archived: ") + failure.what());
+    log_.Fail(Tr("cannot read the statements the run archived: {1}", {failure.what()}));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Commands.h"
+#include "app/Translation.h"
 #include "words/AmountWords.h"
 
 namespace talbreno::app {
@@ -10,8 +11,9 @@ namespace talbreno::app {
 Handler DefineWords(CLI::App& command, Console& console) {
   auto amount = std::make_shared<std::string>();
   auto francs = std::make_shared<bool>(false);
-  command.add_option("AMOUNT", *amount, "Amount, e.g. 1234,56")->required();
-  command.add_flag("--francs", *francs, "In francs (statements before the euro); default euros");
+  command.add_option("AMOUNT", *amount, Tr("Amount, e.g. 1234,56"))->required();
+  command.add_flag("--francs", *francs,
+                   Tr("In francs (statements before the euro); default euros"));
   return [amount, francs, &console] {
     std::string text;
     try {

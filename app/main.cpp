@@ -1,6 +1,8 @@
 #include "app/Commands.h"
+#include "app/Translation.h"
 
 int main(int argc, char** argv) {
+  talbreno::app::UseTheLocalesLanguage();
   talbreno::app::Console console = talbreno::app::Console::Standard();
   return talbreno::app::Main(argc, argv, console);
 }

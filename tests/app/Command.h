@@ -34,9 +34,12 @@ inline CommandResult RunTalbreno(const std::filesystem::path& folder,
                                  const std::string& input = "", const std::string& launcher = "") {
   { std::ofstream(folder / ".stdin", std::ios::binary) << input; }
   // The settings are the folder's own (.config/talbreno/talbreno.conf, none unless a test
-  // writes one), never the login's; nor does the login's TALBRENO_DB reach the command.
+  // writes one), never the login's; nor does the login's TALBRENO_DB reach the command. The
+  // messages are English whatever the login's locale; a launcher may set another.
   std::string command = "cd " + ShellWord(folder.string()) +
-                        " && unset TALBRENO_DB && export XDG_CONFIG_HOME=.config && " + launcher +
+                        " && unset TALBRENO_DB LANGUAGE && export XDG_CONFIG_HOME=.config "
+                        "LC_ALL=C.UTF-8 && " +
+                        launcher +
                         " " + ShellWord(TALBRENO_COMMAND);
   for (const std::string& arg : args) command += " " + ShellWord(arg);
   command += " <.stdin >.stdout 2>.stderr";
