@@ -1,11 +1,11 @@
 #include "app/DatabaseCommands.h"
 
 #include <map>
-#include <set>
 
 #include "app/Checks.h"
 #include "app/ExitCode.h"
 #include "app/ItemJson.h"
+#include "app/ProgressLine.h"
 #include "app/ServerSide.h"
 #include "app/Translation.h"
 #include "data/DbError.h"
@@ -29,19 +29,6 @@ void CheckFileName(const std::string& name) {
   }
 }
 
-std::vector<std::string> Keys(orbalink::Store& store, const std::string& file) {
-  DynamicArray query;
-  query.SetValue(1, "SSELECT " + file);
-  query.SetValue(2, file);
-  query.SetValue(3, "0");
-  std::int32_t status = 0;
-  const std::shared_ptr<DynamicArray> list = store.Select(query.Value(), "", status);
-  std::vector<std::string> keys;
-  if (list->Value().empty()) return keys;
-  for (long row = 1; row <= list->DCount(); ++row) keys.push_back(list->Value(row, 1));
-  return keys;
-}
-
 std::string NothingImported(const std::string& why) {
   return Tr("{1}; nothing was imported", {why});
 }
@@ -61,27 +48,42 @@ std::string LineOf(const std::string& source, long number) {
   return Tr("{1} line {2}: ", {source, std::to_string(number)});
 }
 
+// The loader of each file an import writes to, the file made when it does not exist.
+class Loaders {
+ public:
+  explicit Loaders(orbalink::Store& store) : store_(store) {}
+
+  orbalink::Loader& Of(const std::string& file) {
+    std::shared_ptr<orbalink::Loader>& loader = loaders_[file];
+    if (!loader) {
+      CheckFileName(file);
+      if (!store_.HasFile(file)) store_.CreateFile(FileToCreate(file));
+      loader = store_.OpenForLoading(file);
+    }
+    return *loader;
+  }
+  long Files() const { return static_cast<long>(loaders_.size()); }
+
+ private:
+  orbalink::Store& store_;
+  std::map<std::string, std::shared_ptr<orbalink::Loader>> loaders_;
+};
+
 // Every line in one transaction: the first bad line undoes them all.
 void ImportAll(orbalink::Store& store, std::istream& in, const std::string& source,
-               ImportCount& count) {
+               ImportCount& count, ProgressLine& progress) {
   store.InTransaction([&] {
-    std::map<std::pair<std::string, std::string>, long> seen;
-    std::set<std::string> files;
+    Loaders loaders(store);
     std::string line;
     for (long number = 1; std::getline(in, line); ++number) {
       if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
       try {
         const JsonItem item = ItemFromJson(line);
-        CheckFileName(item.file);
-        const auto [where, fresh] = seen.emplace(std::pair(item.file, item.key), number);
-        if (!fresh) {
-          throw BadInput(Tr("item \"{1}\" of {2} is given already on line {3}",
-                            {item.key, item.file, std::to_string(where->second)}));
+        if (!loaders.Of(item.file).Load(item.key, item.text)) {
+          throw BadInput(Tr("item \"{1}\" of {2} is given a second time", {item.key, item.file}));
         }
-        if (!store.HasFile(item.file)) store.CreateFile(FileToCreate(item.file));
-        store.OpenFile(item.file)->Write(item.key, item.text);
-        files.insert(item.file);
         ++count.items;
+        progress.Advance();
       } catch (const BadInput& bad) {
         throw BadInput(NothingImported(LineOf(source, number) + bad.what()));
       } catch (const DbError& error) {
@@ -89,7 +91,7 @@ void ImportAll(orbalink::Store& store, std::istream& in, const std::string& sour
       }
     }
     if (in.bad()) throw std::runtime_error(NothingImported(Tr("cannot read {1}", {source})));
-    count.files = static_cast<long>(files.size());
+    count.files = loaders.Files();
   });
 }
 
@@ -111,11 +113,12 @@ void CreateDatabase(const std::filesystem::path& path) {
 }
 
 ImportCount ImportItems(const std::filesystem::path& database, std::istream& in,
-                        const std::string& source) {
+                        const std::string& source, Console& console, std::int64_t lines) {
   const std::shared_ptr<orbalink::Store> store = OpenExistingStore(database);
   ImportCount count;
   try {
-    ImportAll(*store, in, source, count);
+    ProgressLine progress(console, lines, Tr("items"));
+    ImportAll(*store, in, source, count, progress);
   } catch (const DbError& failure) {
     if (failure.Number() != kErrCommitUnknown) throw;
     // Every line was written and only keeping them failed: importing them again gives the
@@ -127,27 +130,42 @@ ImportCount ImportItems(const std::filesystem::path& database, std::istream& in,
 }
 
 long ExportItems(const std::filesystem::path& database, const std::optional<std::string>& file,
-                 std::ostream& out) {
+                 Console& console) {
   const std::shared_ptr<orbalink::Store> store = OpenExistingStore(database);
-  std::vector<std::string> files = store->FileNames();
-  if (file) {
-    if (!store->HasFile(*file))
-      throw BadInput(Tr("database {1} has no file {2}", {database.string(), *file}));
-    files = {*file};
-  }
   long written = 0;
-  for (const std::string& name : files) {
-    const std::shared_ptr<File> opened = store->OpenFile(name);
-    for (const std::string& key : Keys(*store, name)) {
-      const JsonItem item{name, key, opened->Read(key)->Value()};
-      try {
-        out << ItemToJson(item).dump() << "\n";
-      } catch (const nlohmann::json::type_error&) {
-        throw std::runtime_error(Tr("item \"{1}\" of {2} is not UTF-8 text", {key, name}));
+  store->InSnapshot([&] {
+    std::vector<std::string> files = store->FileNames();
+    if (file) {
+      if (!store->HasFile(*file)) {
+        throw BadInput(Tr("database {1} has no file {2}", {database.string(), *file}));
       }
-      ++written;
+      files = {*file};
     }
-  }
+    std::int64_t total = 0;
+    if (console.showProgress) {
+      for (const std::string& name : files) total += store->CountItems(name);
+    }
+    ProgressLine progress(console, total, Tr("items"));
+    // Written a block at a time: one stream call per item would cost more than its JSON.
+    constexpr std::size_t kBlock = 1 << 16;
+    std::string block;
+    for (const std::string& name : files) {
+      store->VisitItems(name, [&](std::string_view key, std::string_view body) {
+        if (!WriteItemJson(block, name, key, body)) {
+          throw std::runtime_error(
+              Tr("item \"{1}\" of {2} is not UTF-8 text", {std::string(key), name}));
+        }
+        block += '\n';
+        if (block.size() >= kBlock) {
+          console.out.write(block.data(), std::ssize(block));
+          block.clear();
+        }
+        ++written;
+        progress.Advance();
+      });
+    }
+    console.out.write(block.data(), std::ssize(block));
+  });
   return written;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "app/Console.h"
 
 // The administration of a database file: making one, loading items into it, writing them
 // out, all as JSON lines (app/ItemJson.h).
@@ -23,13 +26,17 @@ struct ImportCount {
 // Writes every item of the JSON lines of in (blank lines skipped) in one transaction: a line
 // that is wrong fails with a BadInput naming its line number in source, and then nothing at
 // all is imported. Missing files are created with their dictionary; an item that exists is
-// replaced. The same item twice in one import is refused.
+// replaced. The same item twice in one import is refused. The lines are read and written one
+// at a time: memory stays the same however many there are. On a terminal the progress goes
+// to console.err, out of lines when that is known (0 when not).
 ImportCount ImportItems(const std::filesystem::path& database, std::istream& in,
-                        const std::string& source);
+                        const std::string& source, Console& console, std::int64_t lines = 0);
 
-// Writes the items of one file, or of every file (dictionaries included), as JSON lines,
-// files in name order and items in key order. Returns the number of items written.
+// Writes the items of one file, or of every file (dictionaries included), as JSON lines on
+// console.out, files in name order and items in key order: one read of the database, one
+// ordered pass, each line written as it is read, so that memory stays the same whatever the
+// store's size. On a terminal, the progress goes to console.err. Returns the items written.
 long ExportItems(const std::filesystem::path& database, const std::optional<std::string>& file,
-                 std::ostream& out);
+                 Console& console);
 
 }  // namespace talbreno::app

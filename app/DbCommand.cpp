@@ -1,8 +1,10 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "app/CliLanguage.h"
 #include "app/Commands.h"
@@ -41,6 +43,18 @@ Handler DefineCreate(CLI::App& command, Console& console) {
   };
 }
 
+// The lines of a file, for the import's progress: read once ahead, a block at a time, which
+// costs a small part of the import itself.
+std::int64_t LineCount(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> block(1 << 20);
+  std::int64_t lines = 0;
+  while (in.read(block.data(), std::ssize(block)) || in.gcount() > 0) {
+    lines += std::count(block.begin(), block.begin() + in.gcount(), '\n');
+  }
+  return lines;
+}
+
 Handler DefineImport(CLI::App& command, Console& console) {
   auto database = std::make_shared<std::string>();
   auto source = std::make_shared<std::string>();
@@ -51,7 +65,7 @@ Handler DefineImport(CLI::App& command, Console& console) {
     const std::string path = DatabaseOf(*app, *database);
     ImportCount count;
     if (source->empty() || *source == "-") {
-      count = ImportItems(path, console.in, Tr("standard input"));
+      count = ImportItems(path, console.in, Tr("standard input"), console);
     } else {
       std::error_code error;
       if (!std::filesystem::is_regular_file(*source, error)) {
@@ -59,7 +73,8 @@ Handler DefineImport(CLI::App& command, Console& console) {
       }
       std::ifstream in(*source, std::ios::binary);
       if (!in) throw BadInput(Tr("cannot read {1}", {*source}));
-      count = ImportItems(path, in, *source);
+      count =
+          ImportItems(path, in, *source, console, console.showProgress ? LineCount(*source) : 0);
     }
     console.out << Tr("Imported {1} into {2}", {TrCount("{1} item", "{1} items", count.items),
                                                 TrCount("{1} file", "{1} files", count.files)})
@@ -78,7 +93,7 @@ Handler DefineExport(CLI::App& command, Console& console) {
   return [app, database, file, &console] {
     std::optional<std::string> only;
     if (app->count("--file") > 0) only = *file;
-    ExportItems(DatabaseOf(*app, *database), only, console.out);
+    ExportItems(DatabaseOf(*app, *database), only, console);
     console.out.flush();
     if (!console.out) throw std::runtime_error(Tr("cannot write the exported items"));
     return ExitCode::kDone;

@@ -1,5 +1,7 @@
 #include "app/ItemJson.h"
 
+#include <utility>
+
 #include "app/ExitCode.h"
 #include "app/Translation.h"
 #include "data/DynamicArray.h"
@@ -79,7 +81,141 @@ std::string Text(const Json& object, const char* member) {
   return found->get<std::string>();
 }
 
+// The length of the UTF-8 sequence starting at text[at], or 0 when it is not one: the strict
+// decoding JSON writers apply (no overlong forms, no surrogates, nothing past U+10FFFF).
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t k) {
+    return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0x100u;
+  };
+  const unsigned lead = byte(0);
+  const auto follows = [&](std::size_t k, unsigned low = 0x80, unsigned high = 0xBF) {
+    return byte(k) >= low && byte(k) <= high;
+  };
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return follows(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    return follows(1, low, high) && follows(2) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const unsigned low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    return follows(1, low, high) && follows(2) && follows(3) ? 4 : 0;
+  }
+  return 0;
+}
+
+// The JSON escape of a control character, as the JSON library dumps it.
+void AppendControl(std::string& out, char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  switch (c) {
+    case '\b':
+      out += "\\b";
+      return;
+    case '\f':
+      out += "\\f";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    default:
+      out += "\\u00";
+      out += kHex[(c >> 4) & 0xF];
+      out += kHex[c & 0xF];
+  }
+}
+
+// text as a JSON string, escaped as the JSON library dumps it; false when it is not UTF-8.
+bool AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    const std::size_t length = Utf8Length(text, at);
+    if (length == 0) return false;
+    if (length > 1) {
+      out.append(text, at, length);
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      AppendControl(out, c);
+    } else {
+      out += c;
+    }
+    at += length;
+  }
+  out += '"';
+  return true;
+}
+
+// The pieces of text between sep, visited in turn; "" is one empty piece.
+template <typename Visit>
+void ForEachPiece(std::string_view text, char sep, Visit visit) {
+  std::size_t begin = 0;
+  while (true) {
+    const std::size_t end = text.find(sep, begin);
+    visit(text.substr(begin, end == std::string_view::npos ? end : end - begin));
+    if (end == std::string_view::npos) return;
+    begin = end + 1;
+  }
+}
+
+bool AppendValue(std::string& out, std::string_view value) {
+  if (value.find(DynamicArray::kSubvalueMark) == std::string_view::npos) {
+    return AppendJsonString(out, value);
+  }
+  bool good = true;
+  char before = '[';
+  ForEachPiece(value, DynamicArray::kSubvalueMark, [&](std::string_view sub) {
+    out += std::exchange(before, ',');
+    good = good && AppendJsonString(out, sub);
+  });
+  out += ']';
+  return good;
+}
+
+bool AppendAttribute(std::string& out, std::string_view attribute) {
+  if (attribute.find(DynamicArray::kValueMark) == std::string_view::npos &&
+      attribute.find(DynamicArray::kSubvalueMark) == std::string_view::npos) {
+    return AppendJsonString(out, attribute);
+  }
+  bool good = true;
+  char before = '[';
+  ForEachPiece(attribute, DynamicArray::kValueMark, [&](std::string_view value) {
+    out += std::exchange(before, ',');
+    good = good && AppendValue(out, value);
+  });
+  out += ']';
+  return good;
+}
+
 }  // namespace
+
+bool WriteItemJson(std::string& out, std::string_view file, std::string_view key,
+                   std::string_view text) {
+  const std::size_t start = out.size();
+  out += "{\"file\":";
+  bool good = AppendJsonString(out, file);
+  out += ",\"key\":";
+  good = good && AppendJsonString(out, key);
+  out += ",\"attributes\":[";
+  if (good && !text.empty()) {
+    char before = 0;
+    ForEachPiece(text, DynamicArray::kAttributeMark, [&](std::string_view attribute) {
+      if (before) out += before;
+      before = ',';
+      good = good && AppendAttribute(out, attribute);
+    });
+  }
+  out += "]}";
+  if (!good) out.resize(start);
+  return good;
+}
 
 Json ItemToJson(const JsonItem& item) {
   Json attributes = Json::array();

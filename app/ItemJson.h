@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,13 @@ struct JsonItem {
 
 // The JSON object of an item; fails naming the item when its text is not UTF-8.
 nlohmann::ordered_json ItemToJson(const JsonItem& item);
+
+// Appends the item's JSON line (without its end of line) to out: the same text as
+// ItemToJson(item).dump(), written straight from the item's text without building the JSON
+// object first, for an export of millions of items. False, and nothing appended, when a text
+// is not UTF-8 (where ItemToJson's dump fails).
+bool WriteItemJson(std::string& out, std::string_view file, std::string_view key,
+                   std::string_view text);
 
 // The item a JSON line describes. Fails with a BadInput saying what is wrong with the line
 // (not JSON, a member missing or of the wrong type, an unknown member, an empty file name or

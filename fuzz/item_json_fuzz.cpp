@@ -8,7 +8,8 @@
 
 // Any bytes as a line of an import, and as an item's text to export. A line is read as an item
 // or refused as bad input, never failing any other way; an item read is what it is written
-// back as; and an item's text written as JSON and read back is the same text.
+// back as; an item's text written as JSON and read back is the same text; and the export's
+// own JSON writer writes what the JSON library dumps.
 namespace {
 
 using talbreno::app::BadInput;
@@ -21,13 +22,23 @@ bool Same(const JsonItem& a, const JsonItem& b) {
   return a.file == b.file && a.key == b.key && a.text == b.text;
 }
 
-// Written as export writes it; nothing when the text is not UTF-8, which export refuses.
+// Written as export writes it; nothing when the text is not UTF-8, which export refuses. The
+// export's own writer and the JSON library agree, byte for byte, on the line and on refusing.
 std::optional<std::string> Exported(const JsonItem& item) {
+  std::optional<std::string> dumped;
   try {
-    return ItemToJson(item).dump();
+    dumped = ItemToJson(item).dump();
   } catch (const nlohmann::json::type_error&) {
-    return std::nullopt;
   }
+  std::string written = "kept";
+  const bool wrote = talbreno::app::WriteItemJson(written, item.file, item.key, item.text);
+  Require(wrote == dumped.has_value(), "the export's writer and the JSON library disagree on "
+                                       "refusing a text");
+  Require(!wrote || written == "kept" + *dumped,
+          "the export's writer wrote " + written + " where the JSON library dumps " +
+              dumped.value_or(""));
+  Require(wrote || written == "kept", "a refused item left text behind");
+  return dumped;
 }
 
 void CheckLine(const std::string& line) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Database.h"
@@ -25,6 +26,18 @@ using Program = std::function<void(Store& store, const std::vector<std::string>&
 
 // How the session writes and reads dates; "DATE.FORMAT" switches it to day/month/year.
 enum class DateFormat { kMonthDayYear, kDayMonthYear };
+
+// A file opened to load many items in one go (an import). Where the file held no item when
+// the load began, an item is written without first looking for one of its key, and the key
+// constraint of the store itself catches a key given twice; elsewhere the load remembers the
+// keys it wrote in a table of the database, not in memory, whatever its size.
+class Loader {
+ public:
+  virtual ~Loader() = default;
+  // Writes the item, replacing one of that key the file held before the load; false, writing
+  // nothing, when this load has written key already.
+  virtual bool Load(const std::string& key, std::string_view text) = 0;
+};
 
 class Store : public talbreno::Database {
  public:
@@ -48,6 +61,23 @@ class Store : public talbreno::Database {
   virtual void InTransaction(const std::function<void()>& work) = 0;
 
   virtual DateFormat SessionDateFormat() const = 0;
+
+  // Every item of file, in key order, handed to visit as it is read: one ordered pass, never
+  // more than one item in memory, however large the file. The views last until visit returns.
+  virtual void VisitItems(
+      const std::string& file,
+      const std::function<void(std::string_view key, std::string_view body)>& visit) = 0;
+
+  // file opened for a load; the loads of one transaction share what they remember.
+  virtual std::shared_ptr<Loader> OpenForLoading(const std::string& file) = 0;
+
+  // How many items file holds.
+  virtual std::int64_t CountItems(const std::string& file) = 0;
+
+  // Runs work as one read of the store: all it reads is the store as it stood when work began,
+  // whatever other processes write meanwhile, and the read is opened once rather than item by
+  // item. work must not write.
+  virtual void InSnapshot(const std::function<void()>& work) = 0;
 };
 
 // How long a write waits for another process (another clerk's run, a backup) to release the

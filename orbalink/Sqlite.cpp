@@ -118,6 +118,10 @@ bool Connection::InTransaction() const {
   return sqlite3_get_autocommit(db_) == 0;
 }
 
+std::int64_t Connection::Changes() const {
+  return sqlite3_changes64(db_);
+}
+
 void Connection::SpoilInnermost() {
   if (!spoiled_.empty()) spoiled_.back() = true;
 }
@@ -171,6 +175,19 @@ void Transaction::CommitOutermost() {
         std::string(failure.what()) +
             "; the change may have been kept or not: the database shows which when it is "
             "next opened");
+  }
+}
+
+ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
+  connection_.Prepared("BEGIN").Run();
+}
+
+ReadTransaction::~ReadTransaction() {
+  try {
+    connection_.Exec("COMMIT", "ending a read");
+  } catch (...) {
+    // A read that cannot end cleanly has nothing to keep: SQLite releases it with the
+    // connection.
   }
 }
 

@@ -94,6 +94,8 @@ class Connection {
   const std::string& Path() const { return path_; }
   // True while a transaction is open on the connection.
   bool InTransaction() const;
+  // The rows the last insert, update or delete changed.
+  std::int64_t Changes() const;
 
   // How many Transactions are open, the outermost counted. A change made at depth 0 must
   // open its own.
@@ -144,6 +146,20 @@ class Transaction {
   Connection& connection_;
   bool outermost_;
   bool done_ = false;
+};
+
+// One read of the store (a deferred BEGIN): what is read while it lives is one snapshot of the
+// database, and SQLite takes its read lock once instead of at every statement. It writes
+// nothing, so it ends the same whether it is left normally or by an exception.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(Connection& connection);
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+  ~ReadTransaction();
+
+ private:
+  Connection& connection_;
 };
 
 }  // namespace orbalink::sqlite

@@ -61,6 +61,19 @@ void SqliteFile::Write(const std::string& key, const std::string& text) {
   });
 }
 
+bool SqliteFile::AddNew(const std::string& key, std::string_view text) {
+  RequireName("item key", key);
+  bool added = false;
+  Change([&] {
+    auto insert =
+        connection_->Prepared("INSERT OR IGNORE INTO items(file, key, body) VALUES (?1, ?2, ?3)");
+    insert.Bind(1, id_).Bind(2, key).BindBlob(3, text).Run();
+    added = connection_->Changes() > 0;
+    if (added) FollowChange(key, std::nullopt, std::string(text));
+  });
+  return added;
+}
+
 // A change is the item and its index entries together. Alone it is its own transaction.
 // Inside one already open (a server program billing thousands of invoices) a savepoint per
 // change would cost more than the change itself, so a change that fails half-way spoils the

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/Database.h"
 #include "orbalink/Sqlite.h"
@@ -32,6 +33,13 @@ class SqliteFile : public talbreno::File {
   void Delete(const std::string& key) override;
   std::shared_ptr<talbreno::Record> ReadForUpdate(const std::string& key) override;
   void Write(const std::string& key, const std::string& text) override;
+
+  // Adds an item of a key the file does not hold, without looking first: false, writing
+  // nothing, when it holds one (the table's key refuses it).
+  bool AddNew(const std::string& key, std::string_view text);
+  // A dictionary's writes rebuild the indexes of the file it describes.
+  bool IsDictionary() const { return described_.has_value(); }
+  std::int64_t Id() const { return id_; }
 
  private:
   std::optional<std::string> Find(const std::string& key);

@@ -9,6 +9,7 @@
 #include "orbalink/Sentence.h"
 #include "orbalink/Sqlite.h"
 #include "orbalink/SqliteFile.h"
+#include "orbalink/SqliteLoader.h"
 #include "orbalink/StoreMark.h"
 
 namespace orbalink {
@@ -161,6 +162,39 @@ class SqliteStore : public Store {
   }
 
   DateFormat SessionDateFormat() const override { return dateFormat_; }
+
+  void VisitItems(
+      const std::string& file,
+      const std::function<void(std::string_view key, std::string_view body)>& visit) override {
+    RequireName("file name", file);
+    const std::int64_t id = FileId(file);
+    // The primary key is (file, key): the rows come in key order without a sort.
+    auto items = connection_->Prepared("SELECT key, body FROM items WHERE file = ?1 ORDER BY key");
+    items.Bind(1, id);
+    while (items.Step()) visit(items.View(0), items.View(1));
+  }
+
+  std::shared_ptr<Loader> OpenForLoading(const std::string& file) override {
+    auto opened = std::static_pointer_cast<SqliteFile>(OpenFile(file));
+    return std::make_shared<SqliteLoader>(connection_, std::move(opened));
+  }
+
+  std::int64_t CountItems(const std::string& file) override {
+    RequireName("file name", file);
+    auto count = connection_->Prepared("SELECT count(*) FROM items WHERE file = ?1");
+    count.Bind(1, FileId(file));
+    count.Step();
+    return count.Integer(0);
+  }
+
+  void InSnapshot(const std::function<void()>& work) override {
+    if (connection_->InTransaction()) {
+      work();
+      return;
+    }
+    sqlite::ReadTransaction snapshot(*connection_);
+    work();
+  }
 
  private:
   // A store made before stores were marked is marked the first time it is opened for

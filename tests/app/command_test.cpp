@@ -241,7 +241,15 @@ TEST_F(DatabaseCommandTest, ABadLineNamesItsNumberAndNothingIsImported) {
        "\n"
        R"({"file":"TABLES","key":"T1","attributes":[]})"
        "\n",
-       "items.jsonl line 2: item \"T1\" of TABLES is given already on line 1"},
+       "items.jsonl line 2: item \"T1\" of TABLES is given a second time"},
+      // In a file the import makes, the store's own key catches it.
+      {R"({"file":"NEW","key":"K","attributes":[]})"
+       "\n"
+       R"({"file":"TABLES","key":"T9","attributes":[]})"
+       "\n"
+       R"({"file":"NEW","key":"K","attributes":["again"]})"
+       "\n",
+       "items.jsonl line 3: item \"K\" of NEW is given a second time; nothing was imported"},
       {R"({"file":"BAD NAME","key":"T1","attributes":[]})"
        "\n",
        "items.jsonl line 1: file name \"BAD NAME\" is not one word"},

@@ -162,14 +162,41 @@ TEST(ItemJsonTest, ItemsGoOutAndComeBackWhole) {
       {"x\xFCy", R"({"file":"F","key":"K","attributes":[[["x","y"]]]})"},
       {"x\xFCy\xFDz", R"({"file":"F","key":"K","attributes":[[["x","y"],"z"]]})"},
       {"Zoé \"N°\"", R"({"file":"F","key":"K","attributes":["Zoé \"N°\""]})"},
+      {"tab\there\x01\x7F\\", R"({"file":"F","key":"K","attributes":["tab\there\u0001\\"]})"},
+      {"\xF0\x9F\x98\x80\b\f\n\r\x1F",
+       R"({"file":"F","key":"K","attributes":["😀\b\f\n\r\u001f"]})"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(app::ItemToJson({"F", "K", c.text}).dump(), c.json);
+    std::string written;
+    EXPECT_TRUE(app::WriteItemJson(written, "F", "K", c.text));
+    EXPECT_EQ(written, c.json) << "the export's own writer";
     const app::JsonItem back = app::ItemFromJson(c.json);
     EXPECT_EQ(back.file, "F");
     EXPECT_EQ(back.key, "K");
     EXPECT_EQ(back.text, c.text) << c.json;
   }
+}
+
+// Text that is not UTF-8 is refused by the export's writer exactly where the JSON library
+// refuses it, and leaves nothing half written.
+TEST(ItemJsonTest, TextThatIsNotUtf8IsRefusedWhole) {
+  const char* const texts[] = {"\xC3(",
+                               "\xC0\xAF",
+                               "\xED\xA0\x80",
+                               "\xF4\x90\x80\x80",
+                               "ok\xFE"
+                               "bad\xFF",
+                               "\xE2\x82"};
+  for (const char* text : texts) {
+    EXPECT_THROW(app::ItemToJson({"F", "K", text}).dump(), nlohmann::json::type_error) << text;
+    std::string written = "before";
+    EXPECT_FALSE(app::WriteItemJson(written, "F", "K", text));
+    EXPECT_EQ(written, "before");
+  }
+  std::string written;
+  EXPECT_FALSE(app::WriteItemJson(written, "F", "K\xFF", ""));
+  EXPECT_TRUE(written.empty());
 }
 
 TEST(ItemJsonTest, ALineThatIsNotAnItemSaysWhatIsWrong) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "orbalink/Orbalink.h"
+#include "orbalink/SqliteFile.h"
+
+namespace orbalink {
+
+// A load into one file (see Loader). A file empty when the load began takes its items with
+// plain inserts, the items table's key refusing a key given twice. Any other file, and a
+// dictionary (whose writes rebuild indexes), goes through the file's ordinary write, the keys
+// this load wrote being remembered in a temporary table of the connection.
+class SqliteLoader : public Loader {
+ public:
+  SqliteLoader(std::shared_ptr<sqlite::Connection> connection, std::shared_ptr<SqliteFile> file);
+
+  bool Load(const std::string& key, std::string_view text) override;
+
+ private:
+  std::shared_ptr<sqlite::Connection> connection_;
+  std::shared_ptr<SqliteFile> file_;
+  bool fresh_;
+};
+
+}  // namespace orbalink
