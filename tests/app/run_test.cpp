@@ -8,6 +8,8 @@
 #include <regex>
 #include <sstream>
 
+#include "app/DatabaseCommands.h"
+#include "app/ProgressLine.h"
 #include "app/StatementRun.h"
 #include "orbalink/Orbalink.h"
 #include "platform/PrinterError.h"
@@ -341,14 +343,40 @@ TEST_F(RunTest, OnATerminalTheCountsGrowOnOneLine) {
   app::Console console{in, out, err, false, true};
   NoSpooler spooler;
   ASSERT_EQ(app::RunStatements(request, spooler, console), app::ExitCode::kDone) << err.str();
-  EXPECT_THAT(err.str(), StartsWith("\rprinted 1 statement, 1 page\rprinted 1 statement, 2 pages"));
-  // The last counts shown are the run's.
+  // Out of the statements the generation archived, known before the first page.
   std::smatch printed;
   const std::string report = out.str();
   ASSERT_TRUE(std::regex_search(
-      report, printed, std::regex("^Printed ([0-9]+ statements?) \\(([0-9]+ pages?)\\) to ")));
-  EXPECT_THAT(err.str(), ::testing::EndsWith("\rprinted " + printed[1].str() + ", " +
+      report, printed, std::regex("^Printed ([0-9]+) statements? \\(([0-9]+ pages?)\\) to ")));
+  const std::string total = printed[1].str();
+  EXPECT_THAT(err.str(), StartsWith("\rprinted 1/" + total + " statements, 1 page\rprinted 1/" +
+                                    total + " statements, 2 pages"));
+  // The last counts shown are the run's.
+  EXPECT_THAT(err.str(), ::testing::EndsWith("\rprinted " + total + "/" + total + " statements, " +
                                              printed[2].str() + "\n"));
+}
+
+// An export and an import of the whole demo database count their items on one line, out of
+// the total, the last count being the whole.
+TEST_F(RunTest, OnATerminalImportAndExportCountTheirItemsOutOfTheTotal) {
+  UseDemo();
+  std::istringstream in;
+  std::ostringstream out, err;
+  app::Console console{in, out, err, false, true};
+  const long items = app::ExportItems(scratch / "run.db", std::nullopt, console);
+  ASSERT_GT(items, 2048);
+  const std::string total = app::Grouped(items);
+  EXPECT_THAT(err.str(), ::testing::MatchesRegex("(\r[0-9,]+/" + total + " items)+\n"));
+  EXPECT_THAT(err.str(), ::testing::EndsWith("\r" + total + "/" + total + " items\n"));
+
+  app::CreateDatabase(scratch / "copy.db");
+  std::istringstream lines(out.str());
+  std::ostringstream imported;
+  app::Console importing{lines, imported, imported, false, true};
+  EXPECT_EQ(app::ImportItems(scratch / "copy.db", lines, "lines", importing, items).items, items);
+  EXPECT_THAT(imported.str(), ::testing::EndsWith("\r" + total + "/" + total + " items\n"));
+  EXPECT_EQ(app::Grouped(1166725), "1,166,725");
+  EXPECT_EQ(app::Grouped(999), "999");
 }
 
 }  // namespace
