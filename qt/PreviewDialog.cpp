@@ -110,7 +110,7 @@ void PreviewDialog::SetZoom(int step) {
   Redraw();
 }
 
-// The page is read from the preview's folder at each change: only the page shown is held.
+// Only the page shown is drawn, and held.
 void PreviewDialog::Redraw() {
   pageNumber_->setText(tr("Page %1 of %2").arg(pageCount_ == 0 ? 0 : page_ + 1).arg(pageCount_));
   zoomLabel_->setText(tr("%1%").arg(ZoomPercent()));
@@ -119,15 +119,17 @@ void PreviewDialog::Redraw() {
   zoomOut_->setEnabled(zoom_ > 0);
   zoomIn_->setEnabled(zoom_ + 1 < static_cast<int>(std::size(kZooms)));
 
-  const QImage page = document_.Page(page_);
+  // Drawn at the resolution shown, so that every zoom is as sharp as the screen allows.
+  const double ratio = devicePixelRatioF();
+  const QImage page = document_.Page(page_, kScreenDotsPerInch * ZoomPercent() / 100.0 * ratio);
   if (page.isNull()) {
     image_->clear();
     return;
   }
-  const QSize shown = (document_.PageSizeAt96(page) * (ZoomPercent() / 100.0)).toSize();
-  image_->setPixmap(
-      QPixmap::fromImage(page.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-  image_->resize(shown);
+  QPixmap shown = QPixmap::fromImage(page);
+  shown.setDevicePixelRatio(ratio);
+  image_->setPixmap(shown);
+  image_->resize(shown.deviceIndependentSize().toSize());
 }
 
 bool PreviewDialog::ChoosesToPrint(const PreviewDocument& document, Summary summary,

@@ -23,7 +23,9 @@ class PreviewDialog : public QDialog {
     bool reprint = false;  // statements billed already: nothing in them is provisional
   };
 
-  // The zoom steps, in percent of the page's size on paper.
+  // 100 % shows a page its size on paper, at the screen's usual logical resolution.
+  static constexpr double kScreenDotsPerInch = 96;
+  // The zoom steps, in percent.
   static constexpr int kZooms[] = {50, 75, 100, 125, 150, 200};
   static constexpr int kStartZoom = 2;
 

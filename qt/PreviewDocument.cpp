@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "base/Error.h"
-#include "platform/PageSurface.h"
 #include "platform/PrinterCollection.h"
+#include "platform/RecordedPages.h"
 #include "platform/TextSurface.h"
 #include "qt/TextPageImage.h"
 
@@ -15,21 +15,22 @@ PreviewDocument::~PreviewDocument() = default;
 
 PrintSurface& PreviewDocument::Open(const std::string& deviceName) {
   surface_.reset();
-  folder_ = std::make_unique<QTemporaryDir>();
-  if (!folder_->isValid()) {
-    throw Error(kErrUnexpected, "the preview cannot make its temporary folder: " +
-                                    folder_->errorString().toStdString());
-  }
-  dotMatrix_ = platform::IsDotMatrix(deviceName);
+  recorded_.reset();
+  textFolder_.reset();
   textRead_ = false;
   textPages_.clear();
-  if (dotMatrix_) {
-    surface_ = std::make_unique<platform::TextSurface>(
-        deviceName, platform::FileOutput(TextPath().toStdString()), platform::TextFormat::File());
-  } else {
-    surface_ =
-        platform::PngPageSurface(deviceName, folder_->filePath("page").toStdString(), kDotsPerInch);
+  if (!platform::IsDotMatrix(deviceName)) {
+    recorded_ = std::make_shared<platform::RecordedPages>();
+    surface_ = platform::RecordingPageSurface(deviceName, recorded_);
+    return *surface_;
   }
+  textFolder_ = std::make_unique<QTemporaryDir>();
+  if (!textFolder_->isValid()) {
+    throw Error(kErrUnexpected, "the preview cannot make its temporary folder: " +
+                                    textFolder_->errorString().toStdString());
+  }
+  surface_ = std::make_unique<platform::TextSurface>(
+      deviceName, platform::FileOutput(TextPath().toStdString()), platform::TextFormat::File());
   return *surface_;
 }
 
@@ -38,20 +39,16 @@ PrintSurface& PreviewDocument::Surface() {
   return *surface_;
 }
 
-QString PreviewDocument::PagePath(int number) const {
-  return folder_->filePath(QString("page-%1.png").arg(number, 4, 10, QChar('0')));
-}
-
 QString PreviewDocument::TextPath() const {
-  return folder_->filePath("pages.txt");
+  return textFolder_->filePath("pages.txt");
 }
 
 // The text surface ends each page but the last with a form feed.
 const std::vector<QString>& PreviewDocument::TextPages() const {
-  if (textRead_ || !folder_) return textPages_;
-  textRead_ = true;
+  if (textRead_ || !textFolder_) return textPages_;
   QFile file(TextPath());
   if (!file.open(QIODevice::ReadOnly)) return textPages_;
+  textRead_ = true;
   const QString text = QString::fromUtf8(file.readAll());
   if (text.isEmpty()) return textPages_;
   for (const QString& page : text.split(QChar('\f'))) textPages_.push_back(page);
@@ -59,21 +56,17 @@ const std::vector<QString>& PreviewDocument::TextPages() const {
 }
 
 int PreviewDocument::PageCount() const {
-  if (!folder_) return 0;
-  if (dotMatrix_) return static_cast<int>(TextPages().size());
-  int count = 0;
-  while (QFile::exists(PagePath(count + 1))) ++count;
-  return count;
+  if (recorded_) return static_cast<int>(recorded_->PageCount());
+  return static_cast<int>(TextPages().size());
 }
 
-QImage PreviewDocument::Page(int index) const {
+QImage PreviewDocument::Page(int index, double dpi) const {
   if (index < 0 || index >= PageCount()) return {};
-  if (dotMatrix_) return DrawTextPage(TextPages()[static_cast<std::size_t>(index)], kDotsPerInch);
-  return QImage(PagePath(index + 1));
-}
-
-QSizeF PreviewDocument::PageSizeAt96(const QImage& page) const {
-  return QSizeF(page.size()) * (96.0 / kDotsPerInch);
+  const auto page = static_cast<std::size_t>(index);
+  if (!recorded_) return DrawTextPage(TextPages()[page], dpi);
+  const platform::PageImage drawn = recorded_->Draw(page, dpi);
+  return QImage(drawn.pixels.data(), drawn.width, drawn.height, drawn.stride, QImage::Format_RGB32)
+      .copy();
 }
 
 }  // namespace talbreno::qt

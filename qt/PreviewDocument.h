@@ -10,19 +10,19 @@
 
 #include "layout/PrintSurface.h"
 
+namespace talbreno::platform {
+class RecordedPages;
+}
+
 namespace talbreno::qt {
 
-// The pages of a preview: the surface a previewed run prints on, drawing into a temporary
-// folder, and its pages read back as images once the run has ended. A page printer's pages
-// are the page surface's own PNG images; a dot-matrix printer's are its text pages, drawn in
-// a fixed-pitch font. Pages are read from the folder one at a time, as they are shown: a run
-// of a few hundred pages stays out of memory.
+// The pages of a preview: the surface a previewed run prints on, and its pages drawn as
+// images once the run has ended, each when it is shown and at the resolution it is shown at.
+// A page printer's pages are the page surface's own drawings, kept in memory; a dot-matrix
+// printer's are its text pages, written to a temporary folder and drawn in a fixed-pitch
+// font.
 class PreviewDocument {
  public:
-  // Dots an inch of the page images: enough for the pages to stay sharp at 150 % on a screen
-  // of 96 dots an inch.
-  static constexpr double kDotsPerInch = 144;
-
   PreviewDocument();
   ~PreviewDocument();
   PreviewDocument(const PreviewDocument&) = delete;
@@ -34,21 +34,18 @@ class PreviewDocument {
   // The surface last opened; fails with error 91 when none was.
   PrintSurface& Surface();
 
-  // Reads back the pages of the document the surface ended; 0 before, or when it ended none.
+  // The pages the surface has ended; the text pages once it has ended its document.
   int PageCount() const;
-  // Page index, from 0; a null image outside the document.
-  QImage Page(int index) const;
-  // The size of a page at 96 dots an inch, which is 100 % on the screen.
-  QSizeF PageSizeAt96(const QImage& page) const;
+  // Page index, from 0, drawn at dpi dots an inch; a null image outside the document.
+  QImage Page(int index, double dpi) const;
 
  private:
-  QString PagePath(int number) const;
   QString TextPath() const;
   const std::vector<QString>& TextPages() const;
 
-  std::unique_ptr<QTemporaryDir> folder_;
   std::unique_ptr<PrintSurface> surface_;
-  bool dotMatrix_ = false;
+  std::shared_ptr<platform::RecordedPages> recorded_;
+  std::unique_ptr<QTemporaryDir> textFolder_;
   mutable bool textRead_ = false;
   mutable std::vector<QString> textPages_;
 };

@@ -14,6 +14,7 @@ constexpr int kSheetColumns = 132;
 constexpr int kSheetLines = 66;
 constexpr double kColumnsAnInch = 12;
 constexpr double kLinesAnInch = 6;
+constexpr int kMarginCells = 2;  // white around the printed area, as the paper's edge
 
 // A fixed-pitch font whose advance is exactly one cell, so that columns line up as on paper
 // whatever the font's own pitch.
@@ -37,15 +38,16 @@ QImage DrawTextPage(const QString& page, double dpi) {
   const double cellWidth = dpi / kColumnsAnInch;
   const double lineHeight = dpi / kLinesAnInch;
 
-  QImage image(static_cast<int>(columns * cellWidth), static_cast<int>(rows * lineHeight),
-               QImage::Format_RGB32);
+  const double margin = kMarginCells * cellWidth;
+  QImage image(static_cast<int>(columns * cellWidth + 2 * margin),
+               static_cast<int>(rows * lineHeight + 2 * margin), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setPen(Qt::black);
   painter.setFont(CellFont(cellWidth, lineHeight));
   const double ascent = QFontMetricsF(painter.font()).ascent();
   for (qsizetype row = 0; row < lines.size(); ++row) {
-    painter.drawText(QPointF(0, row * lineHeight + ascent), lines[row]);
+    painter.drawText(QPointF(margin, margin + row * lineHeight + ascent), lines[row]);
   }
   return image;
 }

@@ -51,7 +51,9 @@ class PreviewTest : public DemoWidgetFixture {
       dialog->findChild<QPushButton*>("zoomIn")->click();
       seen.zoomAfter = dialog->ZoomPercent();
       const QPixmap page = dialog->findChild<QLabel*>("page")->pixmap();
-      seen.pageDrawn = !page.isNull() && page.width() > 500;
+      // A page: as wide as a sheet at 100 %, and white paper at its edge.
+      seen.pageDrawn = !page.isNull() && page.width() > 500 &&
+                       page.toImage().pixelColor(1, 1) == QColor(Qt::white);
       seen.note = dialog->findChild<QLabel*>("note")->text();
       seen.counts = dialog->findChild<QLabel*>("counts")->text();
       seen.billedWhileOpen = Snapshot() != before;

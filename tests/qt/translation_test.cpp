@@ -72,6 +72,7 @@ TEST_P(TranslationTest, TheWidgetsTextsFollowTheLocaleAndTheControlsStayFrench) 
     // The picture of the preview in the docs is drawn by this test when asked.
     const QString screenshot = qEnvironmentVariable("TALBRENO_PREVIEW_SCREENSHOT");
     if (!screenshot.isEmpty() && language.locale.language() == QLocale::French) {
+      dialog->resize(1180, 760);  // a page's whole width at 100 %
       EXPECT_TRUE(dialog->grab().save(screenshot, "PNG")) << screenshot.toStdString();
     }
     dialog->reject();
