@@ -189,25 +189,18 @@ void RunControl(ProgressControl& control, const RunRequest& request) {
   }
 }
 
-// Thrown to undo a preview's transaction once its statements are printed and summarised.
-struct PreviewUndone {};
-
 // The run inside a transaction that is undone: the generation's statements, numbers and
 // billing marks, the work items, all go. Each statement is summarised before they do.
 std::vector<StatementSummary> RunUndone(orbalink::Store& store, ProgressControl& control,
                                         const RunRequest& request, const RunLog& log) {
   std::vector<StatementSummary> summaries;
-  try {
-    store.InTransaction([&] {
-      RunControl(control, request);
-      const auto archive = store.OpenFile("ARCHIVEBORDCAISSE");
-      for (const std::string& key : log.archived) {
-        summaries.push_back(Summarise(key, *archive->Read(key), request.entity, request.funds));
-      }
-      throw PreviewUndone{};
-    });
-  } catch (const PreviewUndone&) {
-  }
+  orbalink::RunUndone(store, [&] {
+    RunControl(control, request);
+    const auto archive = store.OpenFile("ARCHIVEBORDCAISSE");
+    for (const std::string& key : log.archived) {
+      summaries.push_back(Summarise(key, *archive->Read(key), request.entity, request.funds));
+    }
+  });
   return summaries;
 }
 

@@ -15,6 +15,8 @@ set(talbreno_installed
   server:talbreno_server:server)
 if(TALBRENO_QT)
   list(APPEND talbreno_installed qt:talbreno_qt:qt)
+  # The widget's translations, where an installed widget looks for them (qt/Translations.h).
+  install(FILES ${TALBRENO_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/talbreno/translations)
 endif()
 
 foreach(entry ${talbreno_installed})

@@ -80,6 +80,12 @@ class Store : public talbreno::Database {
   virtual void InSnapshot(const std::function<void()>& work) = 0;
 };
 
+// Runs work in a transaction that is then undone, whether work ends or fails: what it wrote
+// is gone, and what it read was the store as it would have been. A preview runs a whole
+// print run so, billing nothing. work's own failure travels on once the transaction is
+// undone.
+void RunUndone(Store& store, const std::function<void()>& work);
+
 // How long a write waits for another process (another clerk's run, a backup) to release the
 // database before it fails saying the database is locked: long enough to ride out another
 // process's commit, short enough that a run stuck behind a long one is told so soon.

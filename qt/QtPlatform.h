@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,10 @@ class QtPlatform : public Platform {
   std::shared_ptr<Utility> CreateUtility() override;
 
   std::size_t CurrentPrinterIndex() const { return printers_->CurrentIndex(); }
+  // The file printer index writes, or nothing for a spooler queue.
+  std::optional<std::filesystem::path> FileOf(std::size_t index) const {
+    return printers_->FileOf(index);
+  }
 
  private:
   void RestoreCursor();

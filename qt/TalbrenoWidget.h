@@ -11,6 +11,8 @@
 #include "platform/Spooler.h"
 #include "qt/MetaTypes.h"
 #include "qt/QtPlatform.h"
+#include "qt/RunPlatform.h"
+#include "qt/WidgetControl.h"
 
 class QLabel;
 
@@ -21,12 +23,18 @@ namespace talbreno::qt {
 //
 // Everything a host needs is reachable by name through the meta-object system: the public
 // members as properties, the public methods as invokable methods with the control's argument
-// types (object arguments and by-reference arguments as references). It declares no signals:
-// the control raises no events.
+// types (object arguments and by-reference arguments as references). The control itself
+// raises no events; the widget adds one signal of its own, RunEnded, for hosts that want to
+// know how a print run went without reading the properties after the call.
 //
 // Called through the widget, a method never throws: its failure is left in ErrorNumber and
 // ErrorDescription (0 and "" when the last call succeeded), as a call by name reports it.
 // Control() gives the control itself, whose methods throw talbreno::Error.
+//
+// With Preview on, Impression shows the run's statements on screen before it prints them:
+// the whole run is made in a transaction that is undone, and only "Print" in the preview runs
+// it again for real. After a run on a file printer the widget says under its label where the
+// file went.
 class TalbrenoWidget : public QWidget {
   Q_OBJECT
   Q_CLASSINFO("Library", "Talbreno")
@@ -43,8 +51,14 @@ class TalbrenoWidget : public QWidget {
   Q_PROPERTY(QObjectList Controls READ Controls)
   Q_PROPERTY(uint ErrorNumber READ ErrorNumber)
   Q_PROPERTY(QString ErrorDescription READ ErrorDescription)
+  Q_PROPERTY(bool Preview READ Preview WRITE setPreview)
 
  public:
+  // How a call of Impression ended. Cancelled: the user chose no printer, or cancelled the
+  // preview; nothing was billed.
+  enum class RunOutcome { Printed, NothingToPrint, Failed, Cancelled };
+  Q_ENUM(RunOutcome)
+
   // Prints on the CUPS queues and the file printers of the default settings.
   explicit TalbrenoWidget(QWidget* parent = nullptr);
   TalbrenoWidget(std::unique_ptr<platform::Spooler> spooler, platform::PrinterSettings settings,
@@ -76,6 +90,10 @@ class TalbrenoWidget : public QWidget {
   uint ErrorNumber() const { return errorNumber_; }
   QString ErrorDescription() const { return errorDescription_; }
 
+  // Whether Impression previews the run before printing it; off unless the host turns it on.
+  bool Preview() const { return preview_; }
+  void setPreview(bool on) { preview_ = on; }
+
   Q_INVOKABLE void TheClient(std::shared_ptr<talbreno::Client> client);
   Q_INVOKABLE void TheDatabase(std::shared_ptr<talbreno::Database> database);
   Q_INVOKABLE void Impression(talbreno::DynamicArray& W_Requete);
@@ -91,14 +109,38 @@ class TalbrenoWidget : public QWidget {
   Q_INVOKABLE void Recherche_SommeLettre(QString& Montant);
   Q_INVOKABLE void PickExe(talbreno::DynamicArray& W_RequeteFacturOrg);
 
+ signals:
+  // Sent when a call of Impression ends (not one refused because another is in progress),
+  // once ErrorNumber and ErrorDescription hold its outcome. statements and invoices are those
+  // printed, or previewed when the preview was cancelled. output is where the statements
+  // went: the file a file printer wrote, else the printer's name; empty when nothing was
+  // printed.
+  void RunEnded(talbreno::qt::TalbrenoWidget::RunOutcome outcome, int statements, int invoices,
+                const QString& output);
+
  private:
-  // Runs one call of the control, keeping its failure for ErrorNumber/ErrorDescription.
+  // Runs one call of the control, keeping its failure for ErrorNumber/ErrorDescription; false
+  // when the call was refused because another is in progress.
   template <class Step>
-  void Dispatch(const char* member, const Step& step);
+  bool Dispatch(const char* member, const Step& step);
+
+  void StartRun();
+  // One run of the control; the first failure it skipped is the call's.
+  void Print(DynamicArray& W_Requete);
+  // A run previewed, then printed when the user chooses to.
+  void PreviewThenPrint(DynamicArray& W_Requete);
+  RunOutcome Outcome() const;
+  // Where the run's statements went, for the outcomes that print.
+  QString Output(RunOutcome outcome) const;
+  void ReportRun();
 
   std::unique_ptr<QtPlatform> platform_;
-  std::unique_ptr<Ctr_Talbreno> control_;
+  std::unique_ptr<RunPlatform> runPlatform_;
+  std::unique_ptr<WidgetControl> control_;
   QLabel* label_;
+  QLabel* notice_;
+  bool preview_ = false;
+  bool cancelledAtPreview_ = false;
   uint errorNumber_ = 0;
   QString errorDescription_;
 };

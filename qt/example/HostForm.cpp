@@ -26,6 +26,7 @@ HostForm::HostForm(std::string databasePath, bool makeDemo, platform::PrinterSet
       entity_(new QLineEdit(server::kDemoEntity, this)),
       activity_(new QLineEdit("AM", this)),
       reprint_(new QCheckBox("Réimpression des derniers bordereaux", this)),
+      preview_(new QCheckBox("Aperçu avant impression", this)),
       control_(new TalbrenoWidget(platform::CupsSpooler(), std::move(settings), this)),
       print_(new QPushButton("Imprimer", this)) {
   print_->setObjectName("print");
@@ -45,6 +46,8 @@ HostForm::HostForm(std::string databasePath, bool makeDemo, platform::PrinterSet
   }
   form->addRow("Caisses :", funds);
   form->addRow(QString(), reprint_);
+  preview_->setObjectName("preview");
+  form->addRow(QString(), preview_);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(control_);
@@ -93,6 +96,7 @@ void HostForm::Print() {
   control_->setProperty("W_Entite", entity_->text().trimmed());
   control_->setProperty("W_Act", activity_->text().trimmed());
   control_->setProperty("W_Reprise", reprint_->isChecked());
+  control_->setProperty("Preview", preview_->isChecked());
   control_->TheDatabase(database);
   print_->setEnabled(false);
   control_->Impression(request);

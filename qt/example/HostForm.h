@@ -45,6 +45,7 @@ class HostForm : public QWidget {
   QLineEdit* activity_;
   QLineEdit* funds_[4];
   QCheckBox* reprint_;
+  QCheckBox* preview_;
   TalbrenoWidget* control_;
   QPushButton* print_;
 };

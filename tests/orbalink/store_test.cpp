@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "data/DbError.h"
 #include "tests/orbalink/Helpers.h"
 
@@ -112,6 +114,42 @@ TEST(StoreTest, UnopenablePathIsAClearError) {
               std::string::npos)
         << error.what();
   }
+}
+
+// A preview runs a whole print run undone: inside, the run sees its own writes; afterwards
+// none is left, whether the work ended or failed, and an enclosing transaction keeps its own.
+TEST(StoreTest, RunUndoneLeavesNothingOfItsWork) {
+  auto store = Open(":memory:");
+  store->CreateFile("TEMPO");
+  auto tempo = store->OpenFile("TEMPO");
+  tempo->Write("KEPT", "before");
+
+  std::string seenInside;
+  RunUndone(*store, [&] {
+    tempo->Write("NEW", "x");
+    tempo->Write("KEPT", "changed");
+    tempo->Delete("KEPT");
+    tempo->Write("KEPT", "again");
+    seenInside = tempo->Read("NEW")->Value() + tempo->Read("KEPT")->Value();
+  });
+  EXPECT_EQ(seenInside, "xagain");
+  EXPECT_EQ(ErrorOf([&] { tempo->Read("NEW"); }), talbreno::kErrNotFound);
+  EXPECT_EQ(tempo->Read("KEPT")->Value(), "before");
+
+  EXPECT_THROW(RunUndone(*store,
+                         [&] {
+                           tempo->Write("NEW", "x");
+                           throw std::runtime_error("the run failed");
+                         }),
+               std::runtime_error);
+  EXPECT_EQ(ErrorOf([&] { tempo->Read("NEW"); }), talbreno::kErrNotFound);
+
+  store->InTransaction([&] {
+    tempo->Write("OUTER", "kept");
+    RunUndone(*store, [&] { tempo->Write("INNER", "gone"); });
+  });
+  EXPECT_EQ(tempo->Read("OUTER")->Value(), "kept");
+  EXPECT_EQ(ErrorOf([&] { tempo->Read("INNER"); }), talbreno::kErrNotFound);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <regex>
 
 #include "platform/PrinterCollection.h"
 #include "platform/PrinterError.h"
+#include "platform/RecordedPages.h"
 #include "tests/platform/Scratch.h"
 
 namespace talbreno::testing {
@@ -175,6 +179,51 @@ TEST(PageSurfaceTest, DrawsPngPagesOfTheSameLayout) {
     EXPECT_EQ(number(20), 595u) << "height";
   }
   EXPECT_FALSE(std::filesystem::exists(scratch / "page-0003.png"));
+}
+
+// The green of pixel (x, y): 255 on white paper, lower under ink.
+int Green(const platform::PageImage& image, int x, int y) {
+  std::uint32_t pixel = 0;
+  std::memcpy(&pixel, &image.pixels[static_cast<std::size_t>(y) * image.stride + x * 4], 4);
+  return static_cast<int>(pixel >> 8 & 0xFF);
+}
+
+// The darkest pixel of the rectangle, 255 when it is blank.
+int Darkest(const platform::PageImage& image, int left, int top, int right, int bottom) {
+  int darkest = 255;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) darkest = std::min(darkest, Green(image, x, y));
+  }
+  return darkest;
+}
+
+// A preview keeps the pages as drawings and draws each on demand: the rule of the second
+// page lies where the page surface put it, at every resolution, and nowhere else.
+TEST(PageSurfaceTest, RecordsPagesAndDrawsThemAtTheResolutionAsked) {
+  auto pages = std::make_shared<platform::RecordedPages>();
+  auto surface = platform::RecordingPageSurface("Preview", pages);
+  surface->SetOrientation(PrintSurface::kLandscape);
+  surface->Print("one", LineEnd::End);
+  surface->NewPage();
+  surface->SetDrawWidth(12);
+  surface->Line(0, 2000, 16443, 2000);
+  surface->EndDoc();
+  ASSERT_EQ(pages->PageCount(), 2u);
+
+  for (double dpi : {72.0, 144.0}) {
+    const double scale = dpi / 72;
+    const platform::PageImage rule = pages->Draw(1, dpi);
+    EXPECT_EQ(rule.width, std::lround(842 * scale)) << dpi;
+    EXPECT_EQ(rule.height, std::lround(595.28 * scale)) << dpi;
+    // 2000 twips under the printable area's top, which is the margin's 227 under the sheet's.
+    const int y = static_cast<int>((2000 + PageSurface::kMargin) / 20 * scale);
+    EXPECT_LT(Darkest(rule, rule.width / 4, y - 2, rule.width / 2, y + 2), 128) << dpi;
+    EXPECT_EQ(Darkest(rule, 0, 0, rule.width, y - 4), 255) << dpi;
+    EXPECT_EQ(Darkest(rule, 0, y + 4, rule.width, rule.height), 255) << dpi;
+  }
+  const platform::PageImage text = pages->Draw(0, 72);
+  EXPECT_LT(Darkest(text, 0, 0, text.width / 4, text.height / 8), 128) << "the word is drawn";
+  EXPECT_THROW(pages->Draw(2, 72), Error);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,36 @@ class WidgetFixture : public ::testing::Test {
   std::unique_ptr<TalbrenoWidget> widget;
   std::shared_ptr<orbalink::Store> store;
   ModalScript modals;
+};
+
+// The demo département's database in memory, small (twelve beneficiaries), with the archive
+// generation registered, and a widget set up for its last month's run on its four funds. What
+// the widget reports of each run is kept in ended.
+class DemoWidgetFixture : public WidgetFixture {
+ protected:
+  struct Ended {
+    TalbrenoWidget::RunOutcome outcome;
+    int statements;
+    int invoices;
+    QString output;
+  };
+  // Every item of the files a run writes, by "file/key".
+  using Items = std::map<std::string, std::string>;
+
+  DemoWidgetFixture();
+
+  // A demo database of the fixture's size, in memory, or in the file at path; without the
+  // archive generation registered, every run of it fails.
+  static std::shared_ptr<orbalink::Store> MakeDemo(const std::string& path = ":memory:",
+                                                   bool withGeneration = true);
+  // Hands in the demo database and calls Impression on the demo funds.
+  void Print();
+  Items Snapshot() const;
+  // The invoices billed between two snapshots.
+  static int Billed(const Items& before, const Items& after);
+
+  std::shared_ptr<orbalink::Store> demo;
+  std::vector<Ended> ended;
 };
 
 }  // namespace talbreno::qt::testing

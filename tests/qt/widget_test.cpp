@@ -43,9 +43,15 @@ TEST_F(WidgetTest, ShowsTheLabelAndDescribesItselfToTheMetaObjectSystem) {
   const QMetaObject& meta = *widget->metaObject();
   EXPECT_STREQ(meta.classInfo(meta.indexOfClassInfo("Library")).value(), "Talbreno");
   EXPECT_STREQ(meta.classInfo(meta.indexOfClassInfo("Class")).value(), "Ctr_Talbreno");
+  // The control raises no events; the one signal is the widget's own report of a run.
+  QStringList signalList;
   for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
-    EXPECT_NE(meta.method(i).methodType(), QMetaMethod::Signal) << meta.method(i).name().data();
+    if (meta.method(i).methodType() == QMetaMethod::Signal) {
+      signalList << QString::fromLatin1(meta.method(i).methodSignature());
+    }
   }
+  EXPECT_EQ(signalList, QStringList{"RunEnded(talbreno::qt::TalbrenoWidget::RunOutcome,int,int,"
+                                    "QString)"});
   for (const char* method :
        {"Impression(talbreno::DynamicArray&)", "Traitement_OrgPriseChg(talbreno::DynamicArray&)",
         "Requete_ArchiveBordCaisse(talbreno::DynamicArray&,short&)", "Fin_Page()",

@@ -1,15 +1,16 @@
-#include "app/StatementSummary.h"
-#include "app/Translation.h"
+#include "data/StatementSummary.h"
 
 #include <regex>
 
 #include "data/StatementKey.h"
 
-namespace talbreno::app {
+namespace talbreno {
 namespace {
 
 constexpr std::size_t kNumberDigits = 6;
 constexpr std::size_t kPeriodDigits = 6;
+constexpr const char* kCountsWord = "comprend ";
+constexpr const char* kAmountWord = "Montant : ";
 
 // The key is the entity, the activity, the fund, the period and the number, run together:
 // the fund is the run's fund the key holds just before its period.
@@ -38,11 +39,15 @@ StatementSummary Summarise(const std::string& key, const DynamicArray& record,
   for (long row = 1; row <= record.DCount(); ++row) {
     for (long cell = 1; cell <= record.DCount(row); ++cell) {
       const std::string text = record.Value(row, cell);
+      // The patterns are tried only on the cells that can hold them: a host counts every
+      // statement it prints, and a statement has thousands of cells.
       std::smatch found;
-      if (summary.invoices.empty() && std::regex_search(text, found, counts)) {
+      if (summary.invoices.empty() && text.find(kCountsWord) != std::string::npos &&
+          std::regex_search(text, found, counts)) {
         summary.invoices = found[1];
         summary.beneficiaries = found[2];
-      } else if (summary.total.empty() && std::regex_search(text, found, amount)) {
+      } else if (summary.total.empty() && text.rfind(kAmountWord, 0) == 0 &&
+                 std::regex_search(text, found, amount)) {
         summary.total = found[1];
       }
     }
@@ -50,10 +55,4 @@ StatementSummary Summarise(const std::string& key, const DynamicArray& record,
   return summary;
 }
 
-void WriteSummary(const StatementSummary& summary, std::ostream& out) {
-  out << "  " << summary.number << "  " << summary.fund << "  " << summary.activity << "  "
-      << Tr("{1} invoices", {summary.invoices}) << "  "
-      << Tr("{1} beneficiaries", {summary.beneficiaries}) << "  " << summary.total << "\n";
-}
-
-}  // namespace talbreno::app
+}  // namespace talbreno
