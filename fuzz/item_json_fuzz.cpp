@@ -32,11 +32,12 @@ std::optional<std::string> Exported(const JsonItem& item) {
   }
   std::string written = "kept";
   const bool wrote = talbreno::app::WriteItemJson(written, item.file, item.key, item.text);
-  Require(wrote == dumped.has_value(), "the export's writer and the JSON library disagree on "
-                                       "refusing a text");
-  Require(!wrote || written == "kept" + *dumped,
-          "the export's writer wrote " + written + " where the JSON library dumps " +
-              dumped.value_or(""));
+  Require(wrote == dumped.has_value(),
+          "the export's writer and the JSON library disagree on "
+          "refusing a text");
+  Require(!wrote || written == "kept" + *dumped, "the export's writer wrote " + written +
+                                                     " where the JSON library dumps " +
+                                                     dumped.value_or(""));
   Require(wrote || written == "kept", "a refused item left text behind");
   return dumped;
 }
