@@ -39,8 +39,7 @@ inline CommandResult RunTalbreno(const std::filesystem::path& folder,
   std::string command = "cd " + ShellWord(folder.string()) +
                         " && unset TALBRENO_DB LANGUAGE && export XDG_CONFIG_HOME=.config "
                         "LC_ALL=C.UTF-8 && " +
-                        launcher +
-                        " " + ShellWord(TALBRENO_COMMAND);
+                        launcher + " " + ShellWord(TALBRENO_COMMAND);
   for (const std::string& arg : args) command += " " + ShellWord(arg);
   command += " <.stdin >.stdout 2>.stderr";
   const int status = std::system(command.c_str());
