@@ -1,5 +1,6 @@
 // A host of the control outside the project: it makes the demo database, hands the control
-// the database and a platform of its own, and prints the month's statements to a PDF.
+// the database and a platform of its own, previews the month's statements to a PDF with the
+// run undone (nothing billed), then prints them to another PDF.
 #include <filesystem>
 #include <iostream>
 
@@ -50,19 +51,12 @@ class HostPlatform : public Platform {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: talbreno_host DATABASE PDF\n";
-    return 2;
-  }
-  std::filesystem::remove(argv[1]);
-  server::BuildDemoDatabase(argv[1], {});
-  const auto store = orbalink::Open(argv[1]);
-  // The archive generation is a server program: a host registers it with its database.
-  server::RegisterPrograms(*store);
+namespace {
 
+// One run of the control on store, printing to pdf; true when it printed without failure.
+bool PrintTo(const std::shared_ptr<orbalink::Store>& store, const std::string& pdf) {
   const auto spooler = platform::CupsSpooler();
-  platform::PrinterCollection printers(*spooler, {argv[2], "unused.txt"});
+  platform::PrinterCollection printers(*spooler, {pdf, "unused.txt"});
   HostPlatform host(printers);
   const Variables::Session session;
   Ctr_Talbreno control(host);
@@ -72,7 +66,30 @@ int main(int argc, char** argv) {
   DynamicArray funds;
   funds.SetValue(1, "CRAMNE");
   control.Impression(funds);
-  const bool printed = std::filesystem::exists(argv[2]);
-  std::cout << (printed ? "printed " : "nothing printed to ") << argv[2] << "\n";
-  return printed && Variables::SkippedFailureCount == 0 ? 0 : 1;
+  return std::filesystem::exists(pdf) && Variables::SkippedFailureCount == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: talbreno_host DATABASE PREVIEW-PDF PDF\n";
+    return 2;
+  }
+  std::filesystem::remove(argv[1]);
+  server::BuildDemoDatabase(argv[1], {});
+  const auto store = orbalink::Open(argv[1]);
+  // The archive generation is a server program: a host registers it with its database.
+  server::RegisterPrograms(*store);
+
+  const std::int64_t archived = store->CountItems("ARCHIVEBORDCAISSE");
+  bool previewed = false;
+  orbalink::RunUndone(*store, [&] { previewed = PrintTo(store, argv[2]); });
+  if (!previewed || store->CountItems("ARCHIVEBORDCAISSE") != archived) {
+    std::cerr << "the preview did not print, or billed\n";
+    return 1;
+  }
+  const bool printed = PrintTo(store, argv[3]);
+  std::cout << (printed ? "previewed and printed " : "nothing printed to ") << argv[3] << "\n";
+  return printed && store->CountItems("ARCHIVEBORDCAISSE") > archived ? 0 : 1;
 }
