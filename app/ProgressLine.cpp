@@ -35,7 +35,9 @@ void ProgressLine::MaybeDraw() {
 
 void ProgressLine::Draw() {
   drawn_ = true;
-  console_.err << "\r" << Grouped(done_) << "/" << Grouped(total_) << " " << things_ << std::flush;
+  // A total not known (lines from the standard input) leaves the count alone.
+  console_.err << "\r" << Grouped(done_) << (total_ > 0 ? "/" + Grouped(total_) : "") << " "
+               << things_ << std::flush;
 }
 
 }  // namespace talbreno::app

@@ -13,7 +13,8 @@ namespace talbreno::app {
 // stream is not a terminal. The line is ended when the task ends.
 class ProgressLine {
  public:
-  // things is the plural the count is of ("items"), already in the locale's language.
+  // things is the plural the count is of ("items"), already in the locale's language; total
+  // is 0 when not known, and the count is shown alone.
   ProgressLine(Console& console, std::int64_t total, std::string things);
   ~ProgressLine();
   ProgressLine(const ProgressLine&) = delete;

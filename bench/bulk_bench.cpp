@@ -217,8 +217,8 @@ int main(int argc, char** argv) {
       orbalink::RemoveStoreFiles(ours);
       fs::remove(peer);
       Timed(options.command + " db create " + Quoted(ours) + " > /dev/null");
-      importOurs.Add(
-          Timed(options.command + " db import --db " + Quoted(ours) + " " + Quoted(jsonl)));
+      importOurs.Add(Timed(options.command + " db import --db " + Quoted(ours) + " " +
+                           Quoted(jsonl) + " > /dev/null"));
       importPeer.Add(Timed("sqlite3 " + Quoted(peer) + " '" + kPeerSchema + "' '.import --csv " +
                            dump.string() + " items'"));
       std::cout << "run " << run << ": export " << exportOurs.seconds.back() << " s / "

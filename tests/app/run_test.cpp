@@ -375,6 +375,13 @@ TEST_F(RunTest, OnATerminalImportAndExportCountTheirItemsOutOfTheTotal) {
   app::Console importing{lines, imported, imported, false, true};
   EXPECT_EQ(app::ImportItems(scratch / "copy.db", lines, "lines", importing, items).items, items);
   EXPECT_THAT(imported.str(), ::testing::EndsWith("\r" + total + "/" + total + " items\n"));
+  // From a stream whose length is not known, the count alone.
+  app::CreateDatabase(scratch / "again.db");
+  std::istringstream again(out.str());
+  std::ostringstream counted;
+  app::Console streaming{again, counted, counted, false, true};
+  app::ImportItems(scratch / "again.db", again, "lines", streaming);
+  EXPECT_THAT(counted.str(), ::testing::EndsWith("\r" + total + " items\n"));
   EXPECT_EQ(app::Grouped(1166725), "1,166,725");
   EXPECT_EQ(app::Grouped(999), "999");
 }
