@@ -1,5 +1,8 @@
 #include <CLI/CLI.hpp>
 
+#include <optional>
+#include <utility>
+
 #include "app/CliLanguage.h"
 #include "app/Commands.h"
 #include "app/Translation.h"
@@ -97,6 +100,32 @@ bool UnknownCommand(int argc, const char* const* argv, Console& console) {
   return true;
 }
 
+// The first option the command line's command does not know, with the command's name. It is
+// named before anything else is said of the line: "--perod 200206" is the typo of the option a
+// later message would say is missing.
+std::optional<std::pair<std::string, std::string>> UnknownOption(CLI::App& app, int argc,
+                                                                 const char* const* argv) {
+  CLI::App* command = &app;
+  std::string path = "talbreno";
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--") break;
+    if (word.size() < 2 || word[0] != '-') {
+      // A subcommand's name leads into it; any other word is a value.
+      const auto subs =
+          command->get_subcommands([&](CLI::App* sub) { return sub->check_name(word); });
+      if (!subs.empty()) {
+        command = subs.front();
+        path += " " + word;
+      }
+      continue;
+    }
+    const std::string name = word.substr(0, word.find('='));
+    if (command->get_option_no_throw(name) == nullptr) return std::pair(name, path);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int Main(int argc, const char* const* argv, Console& console) {
@@ -113,6 +142,12 @@ int Main(int argc, const char* const* argv, Console& console) {
     SpeakTheLocalesLanguage(*sub);
     sub->footer(std::string(Tr(command.details)) + "\n\n" + Tr(kExitCodes));
     handlers.emplace_back(sub, command.define(*sub, console));
+  }
+  if (const auto unknown = UnknownOption(app, argc, argv)) {
+    const auto& [option, command] = *unknown;
+    console.err << "talbreno: " << Tr("unknown option {1} for {2}", {option, command}) << " "
+                << Tr("(see {1} --help)", {command}) << "\n";
+    return static_cast<int>(ExitCode::kBadInput);
   }
   try {
     app.parse(argc, argv);
