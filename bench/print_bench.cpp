@@ -102,6 +102,12 @@ int main(int argc, char** argv) {
       fs::temp_directory_path() / ("talbreno-print-bench-" + std::to_string(getpid()));
   fs::create_directories(folder);
 
+  // The peaks first, in children forked before the figures are prepared, so that the prepared
+  // figures are not counted as the surface's memory.
+  const double pdfPeak = PeakMiB(PrintPdf, folder / "memory.pdf", memoryPages);
+  const double smallPeak = PeakMiB(PrintPdf, folder / "memory-small.pdf", memoryPages / 10);
+  const double textPeak = PeakMiB(PrintText, folder / "memory.txt", memoryPages);
+  bench::PrepareStatementPages(pages);
   // Font discovery happens once per process, before the first page: not part of the pages.
   PrintPdf(folder / "warm-up.pdf", 1);
   const double pdf = Seconds([&] { PrintPdf(folder / "run.pdf", pages); });
@@ -130,9 +136,6 @@ int main(int argc, char** argv) {
       cairoAlone, cairoAlone / floor);
   std::printf("text vs floor         %8.2f times the floor\n", text / floor);
 
-  const double pdfPeak = PeakMiB(PrintPdf, folder / "memory.pdf", memoryPages);
-  const double smallPeak = PeakMiB(PrintPdf, folder / "memory-small.pdf", memoryPages / 10);
-  const double textPeak = PeakMiB(PrintText, folder / "memory.txt", memoryPages);
   std::printf("peak memory, PDF      %8.1f MiB at %d pages, %.1f MiB at %d (goal < 40)\n", pdfPeak,
               memoryPages, smallPeak, memoryPages / 10);
   std::printf("peak memory, text     %8.1f MiB at %d pages\n", textPeak, memoryPages);

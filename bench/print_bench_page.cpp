@@ -1,6 +1,8 @@
 #include "bench/print_bench_page.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace talbreno::bench {
 namespace {
@@ -38,7 +40,7 @@ std::string Heading(int row, int column) {
   return cell;
 }
 
-std::string DetailRow(int page, int row, char separator) {
+std::string FormatRow(int page, int row, char separator) {
   std::string text;
   for (int i = 0; i < kColumns; ++i) {
     char cell[16];
@@ -47,6 +49,25 @@ std::string DetailRow(int page, int row, char separator) {
     text += cell;
   }
   return text + separator;
+}
+
+// The rows of the pages PrepareStatementPages made, by page, row and separator.
+std::vector<std::string>& PreparedRows() {
+  static std::vector<std::string> rows;
+  return rows;
+}
+
+std::size_t RowIndex(int page, int row, char separator) {
+  return (static_cast<std::size_t>(page) * (kRows + 1) + static_cast<std::size_t>(row)) * 2 +
+         (separator == ':' ? 1 : 0);
+}
+
+const std::string& DetailRow(int page, int row, char separator) {
+  static thread_local std::string made;
+  const std::size_t index = RowIndex(page, row, separator);
+  if (index < PreparedRows().size()) return PreparedRows()[index];
+  made = FormatRow(page, row, separator);
+  return made;
 }
 
 const std::vector<std::string>& FooterLines() {
@@ -112,6 +133,18 @@ void DrawTable(PrintSurface& surface, int page, bool dotMatrix) {
 }
 
 }  // namespace
+
+void PrepareStatementPages(int pages) {
+  std::vector<std::string>& rows = PreparedRows();
+  rows.assign(RowIndex(pages + 1, 0, ' '), std::string());
+  for (int page = 0; page <= pages; ++page) {
+    for (int row = 0; row <= kRows; ++row) {
+      for (char separator : {' ', ':'}) {
+        rows[RowIndex(page, row, separator)] = FormatRow(page, row, separator);
+      }
+    }
+  }
+}
 
 void DrawStatementPage(PrintSurface& surface, int page, bool dotMatrix) {
   surface.SetCurrentX(0);

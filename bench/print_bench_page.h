@@ -14,6 +14,10 @@ namespace talbreno::bench {
 // (print_bench_reportlab.py) draws the same page.
 void DrawStatementPage(PrintSurface& surface, int page, bool dotMatrix);
 
+// Formats the figures of pages 1 to pages once, before the timing: making the figures is the
+// benchmark making its data, not drawing, and cairo alone is timed without it.
+void PrepareStatementPages(int pages);
+
 // The lines of the same page as plain text, for the floor of the benchmark.
 std::vector<std::string> StatementPageLines(int page);
 
