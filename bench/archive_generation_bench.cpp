@@ -6,8 +6,6 @@
 //   archive_generation_bench [--invoices N] [--selected M] [--runs R] [--database PATH]
 // The database is built first when PATH does not exist (in a child process, so that the
 // peak memory reported is the run's own).
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/DemoStore.h"
 #include "data/DynamicArray.h"
 #include "server/Server.h"
 
@@ -53,40 +52,9 @@ Options ReadOptions(int argc, char** argv) {
     throw std::invalid_argument("expected 12 <= invoices, 1 <= selected <= invoices, runs >= 1");
   }
   if (options.database.empty()) {
-    options.database = (std::filesystem::temp_directory_path() /
-                        ("talbreno-bench-" + std::to_string(options.invoices) + "-" +
-                         std::to_string(options.selected) + ".db"))
-                           .string();
+    options.database = bench::DemoStorePath(options.invoices, options.selected);
   }
   return options;
-}
-
-server::DemoOptions Demo(const Options& options) {
-  server::DemoOptions demo;
-  demo.invoices = options.invoices;
-  demo.beneficiaries = static_cast<long>(std::max<std::int64_t>(1, options.invoices / 12));
-  demo.unbilledInvoices = options.selected;
-  return demo;
-}
-
-void BuildInChild(const Options& options) {
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    const auto start = Clock::now();
-    auto store = orbalink::Open(options.database + ".building");
-    server::BuildDemoDatabase(*store, Demo(options));
-    store.reset();
-    std::filesystem::rename(options.database + ".building", options.database);
-    std::cout << "built " << options.database << " in "
-              << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";
-    std::exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("building the database failed");
-  }
 }
 
 long StatusKilobytes(const std::string& field) {
@@ -180,7 +148,10 @@ Timing MeasureOnCopy(const Options& options) {
 int main(int argc, char** argv) {
   try {
     const Options options = ReadOptions(argc, argv);
-    if (!std::filesystem::exists(options.database)) BuildInChild(options);
+    if (!std::filesystem::exists(options.database)) {
+      bench::BuildDemoStoreInChild(options.database,
+                                   bench::LargeDemo(options.invoices, options.selected));
+    }
     const long rssBefore = StatusKilobytes("VmRSS");
     Timing best;
     for (int run = 1; run <= options.runs; ++run) {

@@ -2,9 +2,9 @@
 // sqlite3's CSV dump and `.import` of the same items, with the same indexes, side by side:
 //   bulk_bench TALBRENO [--invoices N] [--runs R] [--folder DIR]
 // TALBRENO is the command to time. The store (N invoices, 1,000,000 by default, with their
-// beneficiaries, care plans and funds) is built once into DIR (/tmp by default) and reused;
-// so is the peer's relational copy. Each run exports both, then imports each export into a new
-// database; the medians of R runs (5) are reported with the peak memory of each command.
+// beneficiaries, care plans and funds) is built once into the temporary folder and reused; the
+// peer's CSV copy is kept in DIR (/tmp by default). Each run exports both, then imports each export
+// into a new database; the medians of R runs (5) are reported with the peak memory of each command.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/DemoStore.h"
 #include "orbalink/Items.h"
 #include "orbalink/Orbalink.h"
 #include "server/Files.h"
@@ -95,26 +96,13 @@ std::string Quoted(const fs::path& path) {
   return "'" + path.string() + "'";
 }
 
-// The store of a département with invoices invoices, built in a child process once.
+// The store of a département with invoices invoices, built in a child process once and kept.
 fs::path EnsureStore(const Options& options) {
-  const fs::path path =
-      options.folder / ("talbreno-bulk-" + std::to_string(options.invoices) + ".db");
-  if (fs::exists(path)) return path;
-  const pid_t child = fork();
-  if (child == 0) {
-    server::DemoOptions demo;
-    demo.invoices = options.invoices;
-    demo.beneficiaries = static_cast<long>(options.invoices / 12);
-    demo.unbilledInvoices = options.invoices / 50;
-    const fs::path building = path.string() + ".building";
-    orbalink::RemoveStoreFiles(building);
-    server::BuildDemoDatabase(building.string(), demo);
-    fs::rename(building, path);
-    _exit(0);
+  const std::int64_t unbilled = options.invoices / 50;
+  const fs::path path = bench::DemoStorePath(options.invoices, unbilled);
+  if (!fs::exists(path)) {
+    bench::BuildDemoStoreInChild(path.string(), bench::LargeDemo(options.invoices, unbilled));
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("building failed");
   return path;
 }
 

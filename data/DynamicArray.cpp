@@ -1,6 +1,7 @@
 #include "data/DynamicArray.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/Error.h"
 
@@ -47,9 +48,32 @@ void RequirePosition(long position, const char* level) {
 
 }  // namespace
 
+DynamicArray::DynamicArray(DynamicArray&& other) noexcept
+    : text_(std::move(other.text_)),
+      attributeStarts_(std::move(other.attributeStarts_)),
+      startsKnown_(std::exchange(other.startsKnown_, false)) {
+  other.text_.clear();
+}
+
+DynamicArray& DynamicArray::operator=(DynamicArray&& other) noexcept {
+  if (this != &other) {
+    text_ = std::move(other.text_);
+    attributeStarts_ = std::move(other.attributeStarts_);
+    startsKnown_ = std::exchange(other.startsKnown_, false);
+    other.text_.clear();
+    other.attributeStarts_.clear();
+  }
+  return *this;
+}
+
 const std::vector<std::size_t>& DynamicArray::AttributeStarts() const {
   if (!startsKnown_) {
-    attributeStarts_.assign(1, 0);
+    // Exactly as many as there are attributes: an item keeps its starts as long as it lives,
+    // and a selection's worth of invoices stays in memory during the archive generation.
+    attributeStarts_.clear();
+    attributeStarts_.reserve(
+        static_cast<std::size_t>(std::count(text_.begin(), text_.end(), kAttributeMark)) + 1);
+    attributeStarts_.push_back(0);
     for (std::size_t i = 0; i < text_.size(); ++i) {
       if (text_[i] == kAttributeMark) attributeStarts_.push_back(i + 1);
     }

@@ -20,6 +20,13 @@ class DynamicArray {
   DynamicArray() = default;
   explicit DynamicArray(std::string text) : text_(std::move(text)) {}
   virtual ~DynamicArray() = default;
+  // Declared because the virtual destructor would otherwise turn every move into a copy of
+  // the whole text: the archive generation moves a whole selection of invoices. A moved-from
+  // array is empty.
+  DynamicArray(const DynamicArray&) = default;
+  DynamicArray& operator=(const DynamicArray&) = default;
+  DynamicArray(DynamicArray&& other) noexcept;
+  DynamicArray& operator=(DynamicArray&& other) noexcept;
 
   const std::string& Value() const { return text_; }
   std::string Value(long attribute) const;

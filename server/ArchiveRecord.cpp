@@ -1,5 +1,7 @@
 #include "server/ArchiveRecord.h"
 
+#include <iterator>
+
 #include "base/Text.h"
 #include "data/DynamicArray.h"
 #include "server/Money.h"
@@ -96,8 +98,9 @@ void ClosingSection(std::vector<Cells>& rows, const StatementHead& head,
 }  // namespace
 
 std::vector<Cells> ComposeArchive(const StatementHead& head, const StatementTexts& texts,
-                                  const Table& table) {
+                                  Table&& table) {
   std::vector<Cells> rows;
+  rows.reserve(table.body.size() + 48);  // the heading block and the closing are fewer
   rows.push_back({head.key, StatementNumber(head.number), head.entity, head.activity, head.fund,
                   head.period, std::to_string(table.invoices), std::to_string(table.sums.net),
                   head.francs ? "F" : "E"});
@@ -106,7 +109,9 @@ std::vector<Cells> ComposeArchive(const StatementHead& head, const StatementText
   rows.push_back(table.headings1);
   rows.push_back(table.headings2);
   rows.push_back({"#3"});
-  rows.insert(rows.end(), table.body.begin(), table.body.end());
+  rows.insert(rows.end(), std::make_move_iterator(table.body.begin()),
+              std::make_move_iterator(table.body.end()));
+  table.body = {};
   rows.push_back({"#4"});
   rows.push_back(table.widths);
   ClosingSection(rows, head, texts, table);

@@ -36,9 +36,10 @@ struct StatementHead {
   bool francs = false;  // the period is before the changeover to the euro
 };
 
-// The rows of the record, attribute 1 first.
+// The rows of the record, attribute 1 first. The table's rows are moved into the record, so
+// that a statement's cells are held once.
 std::vector<Cells> ComposeArchive(const StatementHead& head, const StatementTexts& texts,
-                                  const Table& table);
+                                  Table&& table);
 
 // The record's text: rows joined by attribute marks, cells by value marks.
 std::string RecordText(const std::vector<Cells>& rows);

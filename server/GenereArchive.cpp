@@ -158,7 +158,7 @@ void AddFundTexts(StatementTexts& texts, const DynamicArray& fund) {
 
 // By name, then file number, period and invoice number: each beneficiary's invoices
 // together, as the sub-totals need them. Pointers are sorted, the lines moved once.
-std::vector<InvoiceLine> InTableOrder(std::vector<InvoiceLine>& lines) {
+std::vector<InvoiceLine> InTableOrder(std::vector<InvoiceLine> lines) {
   std::vector<InvoiceLine*> order;
   order.reserve(lines.size());
   for (InvoiceLine& line : lines) order.push_back(&line);
@@ -241,11 +241,14 @@ class Generation {
       byKey[invoice.key] = &invoice;
     }
     std::vector<std::string> keys;
-    for (auto& part : SplitIntoStatements(InTableOrder(lines))) {
-      for (const auto& [printed, table] : LayOutForThePage(std::move(part))) {
+    // Sorted in a statement of its own, so that the unsorted lines are gone before the
+    // statements are cut and laid out (a parameter lives to the end of its full expression).
+    std::vector<InvoiceLine> sorted = InTableOrder(std::move(lines));
+    for (auto& part : SplitIntoStatements(std::move(sorted))) {
+      for (auto& [printed, table] : LayOutForThePage(std::move(part))) {
         const StatementHead head = Head(fundIndex, activity, ++number);
         RefuseExisting(head.key);
-        archive_->Write(head.key, RecordText(ComposeArchive(head, texts, table)));
+        archive_->Write(head.key, RecordText(ComposeArchive(head, texts, std::move(table))));
         for (const InvoiceLine& line : printed) byKey.at(line.key)->statement = head.key;
         keys.push_back(head.key);
       }

@@ -77,5 +77,29 @@ TEST(DynamicArrayTest, ReadsAfterWritesSeeTheNewText) {
   EXPECT_EQ(list.DCount(), 2);
 }
 
+// A move hands the text over rather than copying it (the archive generation moves every
+// invoice it bills), and leaves an empty array that reads and writes afresh.
+TEST(DynamicArrayTest, MovingHandsTheTextOverAndLeavesAnEmptyArray) {
+  DynamicArray item(Marks("0000001^100001^DUPONT Marie^CRAMNE^200206"));
+  EXPECT_EQ(item.Value(4), "CRAMNE");  // the attribute starts are known before the move
+  const char* text = item.Value().data();
+  DynamicArray moved(std::move(item));
+  EXPECT_EQ(moved.Value().data(), text);
+  EXPECT_EQ(moved.Value(5), "200206");
+  EXPECT_EQ(item.Value(), "");  // NOLINT(bugprone-use-after-move): what is left is specified
+  EXPECT_EQ(item.Value(4), "");
+  EXPECT_EQ(item.DCount(), 0);
+  item.SetValue(2, "x");
+  EXPECT_EQ(item.Value(), Marks("^x"));
+
+  DynamicArray assigned(Marks("a^b"));
+  EXPECT_EQ(assigned.Value(2), "b");
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.Value().data(), text);
+  EXPECT_EQ(assigned.Value(3), "DUPONT Marie");
+  EXPECT_EQ(moved.Value(1), "");  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(moved.DCount(), 0);
+}
+
 }  // namespace
 }  // namespace talbreno
