@@ -120,7 +120,8 @@ std::optional<std::pair<std::string, std::string>> UnknownOption(CLI::App& app, 
       }
       continue;
     }
-    const std::string name = word.substr(0, word.find('='));
+    // "--output=june.pdf" names --output; "-ojune.pdf" names -o, its value attached.
+    const std::string name = word[1] == '-' ? word.substr(0, word.find('=')) : word.substr(0, 2);
     if (command->get_option_no_throw(name) == nullptr) return std::pair(name, path);
   }
   return std::nullopt;

@@ -52,6 +52,11 @@ TEST_F(LanguageTest, MessagesHelpAndParserErrorsFollowTheLocale) {
        2,
        "talbreno: option inconnue --perod pour talbreno print (voir talbreno print --help)",
        "talbreno: unknown option --perod for talbreno print (see talbreno print --help)"},
+      // A short option's value may be attached: -ojune.pdf is -o june.pdf, not unknown.
+      {{"print", "-ojune.pdf", "--fund", "CRAMNE"},
+       2,
+       "talbreno: --period est obligatoire",
+       "talbreno: --period is required"},
       {{"print", "--fund", "CRAMNE"},
        2,
        "talbreno: --period est obligatoire (voir talbreno --help)",
