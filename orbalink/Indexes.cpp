@@ -33,7 +33,7 @@ std::vector<long> Indexes::IndexedAttributes(std::int64_t file) {
 }
 
 void Indexes::Enter(const char* sql, std::int64_t file, long attribute, const std::string& key,
-                    const std::string& body) {
+                    std::string_view body) {
   for (std::string_view value : AttributeValues(key, body, attribute)) {
     auto statement = connection_.Prepared(sql);
     statement.Bind(1, file).Bind(2, std::int64_t{attribute}).BindBlob(3, value).Bind(4, key);
@@ -42,8 +42,8 @@ void Indexes::Enter(const char* sql, std::int64_t file, long attribute, const st
 }
 
 void Indexes::Replace(std::int64_t file, const std::string& key,
-                      const std::optional<std::string>& before,
-                      const std::optional<std::string>& after) {
+                      std::optional<std::string_view> before,
+                      std::optional<std::string_view> after) {
   for (long attribute : IndexedAttributes(file)) {
     // A rewrite that leaves the attribute's values as they were leaves its entries too.
     if (before && after && AttributeText(*before, attribute) == AttributeText(*after, attribute)) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orbalink/Sqlite.h"
@@ -18,8 +19,8 @@ class Indexes {
 
   std::vector<long> IndexedAttributes(std::int64_t file);
   // Moves key's entries from what before held to what after holds (nothing = no item).
-  void Replace(std::int64_t file, const std::string& key, const std::optional<std::string>& before,
-               const std::optional<std::string>& after);
+  void Replace(std::int64_t file, const std::string& key, std::optional<std::string_view> before,
+               std::optional<std::string_view> after);
   // Makes the indexes of a file match what its dictionary declares now: builds an index
   // newly declared from the items already there, drops one no longer declared.
   void Refresh(const std::string& fileName, std::int64_t file, std::int64_t dictionary);
@@ -28,7 +29,7 @@ class Indexes {
   void Build(std::int64_t file, long attribute);
   void Drop(std::int64_t file, long attribute);
   void Enter(const char* sql, std::int64_t file, long attribute, const std::string& key,
-             const std::string& body);
+             std::string_view body);
 
   sqlite::Connection& connection_;
 };

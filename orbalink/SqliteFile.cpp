@@ -28,8 +28,8 @@ std::shared_ptr<talbreno::Record> SqliteFile::ReadForUpdate(const std::string& k
   return MakeRecord(key, Find(key).value_or(std::string()));
 }
 
-void SqliteFile::FollowChange(const std::string& key, const std::optional<std::string>& before,
-                              const std::optional<std::string>& after) {
+void SqliteFile::FollowChange(const std::string& key, std::optional<std::string_view> before,
+                              std::optional<std::string_view> after) {
   Indexes indexes(*connection_);
   if (described_) {
     indexes.Refresh(described_->name, described_->id, id_);
@@ -69,7 +69,7 @@ bool SqliteFile::AddNew(const std::string& key, std::string_view text) {
         connection_->Prepared("INSERT OR IGNORE INTO items(file, key, body) VALUES (?1, ?2, ?3)");
     insert.Bind(1, id_).Bind(2, key).BindBlob(3, text).Run();
     added = connection_->Changes() > 0;
-    if (added) FollowChange(key, std::nullopt, std::string(text));
+    if (added) FollowChange(key, std::nullopt, text);
   });
   return added;
 }

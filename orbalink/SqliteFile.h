@@ -46,8 +46,8 @@ class SqliteFile : public talbreno::File {
   // Runs a change of the file so that it is kept whole or not at all.
   void Change(const std::function<void()>& change);
   // Brings the indexes up to date with the change of key from before to after.
-  void FollowChange(const std::string& key, const std::optional<std::string>& before,
-                    const std::optional<std::string>& after);
+  void FollowChange(const std::string& key, std::optional<std::string_view> before,
+                    std::optional<std::string_view> after);
 
   std::shared_ptr<sqlite::Connection> connection_;
   std::int64_t id_;
