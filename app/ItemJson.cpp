@@ -9,16 +9,22 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The pieces of text between sep, "" giving one empty piece.
-std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> pieces;
+// The pieces of text between sep, visited in turn; "" is one empty piece.
+template <typename Visit>
+void ForEachPiece(std::string_view text, char sep, Visit visit) {
   std::size_t begin = 0;
   while (true) {
     const std::size_t end = text.find(sep, begin);
-    pieces.push_back(text.substr(begin, end == std::string::npos ? end : end - begin));
-    if (end == std::string::npos) return pieces;
+    visit(text.substr(begin, end == std::string_view::npos ? end : end - begin));
+    if (end == std::string_view::npos) return;
     begin = end + 1;
   }
+}
+
+std::vector<std::string> Split(std::string_view text, char sep) {
+  std::vector<std::string> pieces;
+  ForEachPiece(text, sep, [&](std::string_view piece) { pieces.emplace_back(piece); });
+  return pieces;
 }
 
 Json ValueToJson(const std::string& value) {
@@ -108,30 +114,25 @@ bool AppendJsonString(std::string& out, std::string_view text) {
   return true;
 }
 
-// The pieces of text between sep, visited in turn; "" is one empty piece.
-template <typename Visit>
-void ForEachPiece(std::string_view text, char sep, Visit visit) {
-  std::size_t begin = 0;
-  while (true) {
-    const std::size_t end = text.find(sep, begin);
-    visit(text.substr(begin, end == std::string_view::npos ? end : end - begin));
-    if (end == std::string_view::npos) return;
-    begin = end + 1;
-  }
+// The pieces of text between sep as a JSON array, each appended by append; false when one is
+// not UTF-8.
+template <typename Append>
+bool AppendArray(std::string& out, std::string_view text, char sep, Append append) {
+  bool good = true;
+  char before = '[';
+  ForEachPiece(text, sep, [&](std::string_view piece) {
+    out += std::exchange(before, ',');
+    good = good && append(out, piece);
+  });
+  out += ']';
+  return good;
 }
 
 bool AppendValue(std::string& out, std::string_view value) {
   if (value.find(DynamicArray::kSubvalueMark) == std::string_view::npos) {
     return AppendJsonString(out, value);
   }
-  bool good = true;
-  char before = '[';
-  ForEachPiece(value, DynamicArray::kSubvalueMark, [&](std::string_view sub) {
-    out += std::exchange(before, ',');
-    good = good && AppendJsonString(out, sub);
-  });
-  out += ']';
-  return good;
+  return AppendArray(out, value, DynamicArray::kSubvalueMark, AppendJsonString);
 }
 
 bool AppendAttribute(std::string& out, std::string_view attribute) {
@@ -139,14 +140,7 @@ bool AppendAttribute(std::string& out, std::string_view attribute) {
       attribute.find(DynamicArray::kSubvalueMark) == std::string_view::npos) {
     return AppendJsonString(out, attribute);
   }
-  bool good = true;
-  char before = '[';
-  ForEachPiece(attribute, DynamicArray::kValueMark, [&](std::string_view value) {
-    out += std::exchange(before, ',');
-    good = good && AppendValue(out, value);
-  });
-  out += ']';
-  return good;
+  return AppendArray(out, attribute, DynamicArray::kValueMark, AppendValue);
 }
 
 }  // namespace
@@ -158,16 +152,14 @@ bool WriteItemJson(std::string& out, std::string_view file, std::string_view key
   bool good = AppendJsonString(out, file);
   out += ",\"key\":";
   good = good && AppendJsonString(out, key);
-  out += ",\"attributes\":[";
-  if (good && !text.empty()) {
-    char before = 0;
-    ForEachPiece(text, DynamicArray::kAttributeMark, [&](std::string_view attribute) {
-      if (before) out += before;
-      before = ',';
-      good = good && AppendAttribute(out, attribute);
-    });
+  out += ",\"attributes\":";
+  // An empty text is no attribute at all, not one empty attribute.
+  if (text.empty()) {
+    out += "[]";
+  } else {
+    good = good && AppendArray(out, text, DynamicArray::kAttributeMark, AppendAttribute);
   }
-  out += "]}";
+  out += '}';
   if (!good) out.resize(start);
   return good;
 }
