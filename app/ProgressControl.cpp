@@ -1,23 +1,13 @@
 #include "app/ProgressControl.h"
 
 #include <string>
-#include "app/Translation.h"
 
+#include "app/Translation.h"
 #include "control/Variables.h"
 
 namespace talbreno::app {
 
-void ProgressControl::Imprime_Entete_Bordereau_Fact() {
-  try {
-    Ctr_Talbreno::Imprime_Entete_Bordereau_Fact();
-  } catch (...) {
-    Count();  // the page is begun all the same
-    throw;
-  }
-  Count();
-}
-
-void ProgressControl::Count() {
+void ProgressControl::PageBegun() {
   ++log_.pages;
   if (Variables::W_NumPage == 1) ++log_.statements;
   if (console_.showProgress) {

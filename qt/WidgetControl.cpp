@@ -40,18 +40,7 @@ void WidgetControl::Traitement_OrgPriseChg(DynamicArray& W_Requete) {
   platform_.ShowHeldMessages();
 }
 
-// Every page of a statement starts with its page header, and the first is page 1.
-void WidgetControl::Imprime_Entete_Bordereau_Fact() {
-  try {
-    Ctr_Talbreno::Imprime_Entete_Bordereau_Fact();
-  } catch (...) {
-    CountPage();  // the page is begun all the same
-    throw;
-  }
-  CountPage();
-}
-
-void WidgetControl::CountPage() {
+void WidgetControl::PageBegun() {
   ++printed_.pages;
   if (Variables::W_NumPage != 1) return;
   ++printed_.statements;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/Ctr_Talbreno.h"
+#include "control/PageCountingControl.h"
 #include "qt/RunPlatform.h"
 
 namespace talbreno::qt {
@@ -17,10 +17,11 @@ struct PrintedCounts {
 // billing and the layout) inside a transaction of the embedded database that is then undone:
 // a preview prints everything the real run would and bills nothing. The message boxes of an
 // undone run are held until the transaction has ended.
-class WidgetControl : public Ctr_Talbreno {
+class WidgetControl : public PageCountingControl {
  public:
   // platform must outlive the control.
-  explicit WidgetControl(RunPlatform& platform) : Ctr_Talbreno(platform), platform_(platform) {}
+  explicit WidgetControl(RunPlatform& platform)
+      : PageCountingControl(platform), platform_(platform) {}
 
   const PrintedCounts& Printed() const { return printed_; }
   void ClearPrinted() { printed_ = {}; }
@@ -29,11 +30,11 @@ class WidgetControl : public Ctr_Talbreno {
   // Undone, it fails with error 5 when the database handed in is not the embedded one, whose
   // transaction alone can undo the run.
   void Traitement_OrgPriseChg(DynamicArray& W_Requete) override;
-  void Imprime_Entete_Bordereau_Fact() override;
+
+ protected:
+  void PageBegun() override;
 
  private:
-  void CountPage();
-
   RunPlatform& platform_;
   PrintedCounts printed_;
   bool undone_ = false;
