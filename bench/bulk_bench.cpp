@@ -20,12 +20,15 @@
 #include <vector>
 
 #include "bench/DemoStore.h"
+#include "bench/Median.h"
 #include "orbalink/Items.h"
 #include "orbalink/Orbalink.h"
 #include "server/Files.h"
 #include "server/Server.h"
 
 namespace {
+
+using bench::Median;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -151,12 +154,6 @@ fs::path EnsurePeerCsv(const fs::path& store, const Options& options) {
   out.close();
   fs::rename(csv.string() + ".part", csv);
   return csv;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 struct Series {

@@ -24,11 +24,14 @@
 
 #include "bench/ChildCommand.h"
 #include "bench/DemoStore.h"
+#include "bench/Median.h"
 #include "server/Server.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using bench::Median;
 
 constexpr const char* kPeriod = "200206";
 
@@ -162,12 +165,6 @@ std::vector<std::string> PeerCommand() {
       "--entity",         server::kDemoEntity, "--output", "DOCUMENT"};
   for (std::string& argument : FundArguments()) command.push_back(std::move(argument));
   return command;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // "Printed 12 statements (54 pages) to ...": the statements and pages, to check that both
