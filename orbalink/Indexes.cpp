@@ -10,7 +10,8 @@ namespace orbalink {
 namespace {
 
 constexpr const char* kInsertEntry =
-    "INSERT OR IGNORE INTO entries(file, attribute, value, key) VALUES (?1, ?2, ?3, ?4)";
+    "INSERT INTO entries(file, attribute, value, key) VALUES (?1, ?2, ?3, ?4) "
+    "ON CONFLICT DO NOTHING";
 constexpr const char* kDeleteEntry =
     "DELETE FROM entries WHERE file = ?1 AND attribute = ?2 AND value = ?3 AND key = ?4";
 
@@ -58,7 +59,7 @@ void Indexes::Build(std::int64_t file, long attribute) {
   connection_.Remembered().erase(file);
   auto insert = connection_.Prepared("INSERT INTO indexes(file, attribute) VALUES (?1, ?2)");
   insert.Bind(1, file).Bind(2, std::int64_t{attribute}).Run();
-  sqlite::InUse items = connection_.Prepared("SELECT key, body FROM items WHERE file = ?1");
+  sql::InUse items = connection_.Prepared("SELECT key, body FROM items WHERE file = ?1");
   items.Bind(1, file);
   while (items.Step()) {
     Enter(kInsertEntry, file, attribute, items.Text(0), items.Text(1));

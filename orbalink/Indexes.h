@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "orbalink/Sqlite.h"
+#include "orbalink/SqlConnection.h"
 
 // Secondary indexes: for each indexed attribute of a file, one row per (value, key) in the
 // table entries. They are kept by the writes themselves, inside the write's transaction, so
@@ -15,7 +15,7 @@ namespace orbalink {
 
 class Indexes {
  public:
-  explicit Indexes(sqlite::Connection& connection) : connection_(connection) {}
+  explicit Indexes(sql::Connection& connection) : connection_(connection) {}
 
   std::vector<long> IndexedAttributes(std::int64_t file);
   // Moves key's entries from what before held to what after holds (nothing = no item).
@@ -31,7 +31,7 @@ class Indexes {
   void Enter(const char* sql, std::int64_t file, long attribute, const std::string& key,
              std::string_view body);
 
-  sqlite::Connection& connection_;
+  sql::Connection& connection_;
 };
 
 }  // namespace orbalink

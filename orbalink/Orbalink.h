@@ -11,9 +11,10 @@
 #include "data/Database.h"
 #include "orbalink/Dictionary.h"
 
-// The embedded multi-value database: files of items (numbered attributes of values) kept in
-// a SQLite file. It plays the host's database library for the command line, the Qt widget
-// and the tests, which open it on ":memory:".
+// The multi-value database: files of items (numbered attributes of values) kept in a SQLite
+// file (one workstation, the demo, the tests on ":memory:") or on a PostgreSQL server that
+// every workstation of an office reaches. It plays the host's database library for the
+// command line and the Qt widget.
 namespace orbalink {
 
 class Store;
@@ -95,11 +96,21 @@ struct OpenOptions {
   std::chrono::milliseconds busyWait = kBusyWait;
 };
 
-// Opens the store at path, or a private one on ":memory:". A missing or empty file becomes a
-// new store. Any other file must be a store already: one this library made, or one made
-// before stores were marked, which has the store's tables and is marked then. Another file,
-// SQLite or not, fails with kErrNotADatabase and is left exactly as it was.
+// Opens the store at path: a PostgreSQL connection URI ("postgresql://clerk@server/dept",
+// see IsServerAddress) or a SQLite file, or a private one on ":memory:".
+//
+// On a server, the store's tables are in the login's current schema, made there when
+// missing; a connection refused fails with kErrStorage naming the server and libpq's cause.
+//
+// A SQLite file that is missing or empty becomes a new store. Any other file must be a store
+// already: one this library made, or one made before stores were marked, which has the
+// store's tables and is marked then. Another file, SQLite or not, fails with
+// kErrNotADatabase and is left exactly as it was.
 std::shared_ptr<Store> Open(const std::string& path, const OpenOptions& options = {});
+
+// True when name is a PostgreSQL connection URI (postgresql:// or postgres://) rather than
+// a file's path.
+bool IsServerAddress(std::string_view name);
 
 // The files SQLite keeps beside a store's file at path while it is open (or after a crash):
 // its log, the log's index and a rollback journal. They are part of the database: a file

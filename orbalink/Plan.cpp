@@ -1,6 +1,7 @@
 #include "orbalink/Plan.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "orbalink/Compare.h"
 
@@ -29,11 +30,11 @@ std::string RangeSql(const Range& range, bool counting) {
                      std::string(" WHERE e.file = ?1 AND e.attribute = ?4");
   if (range.low) sql += " AND " + column + (range.low->inclusive ? " >= ?2" : " > ?2");
   if (range.high) sql += " AND " + column + (range.high->inclusive ? " <= ?3" : " < ?3");
-  if (counting) sql += " LIMIT ?5)";
+  if (counting) sql += " LIMIT ?5) AS counted";
   return sql;
 }
 
-void BindRange(sqlite::Statement& statement, std::int64_t file, const Range& range) {
+void BindRange(sql::Statement& statement, std::int64_t file, const Range& range) {
   statement.Bind(1, file);
   // Keys are text, index values blobs: each must be compared with its own kind.
   auto bind = [&](int index, const std::string& value) {
@@ -155,7 +156,7 @@ std::int64_t Planner::Count(const std::vector<Range>& ranges, std::int64_t cap) 
     if (cap >= 0 && total >= cap) break;
     auto count = connection_.Prepared(RangeSql(range, true));
     BindRange(count, file_, range);
-    count.Bind(5, cap < 0 ? std::int64_t{-1} : cap - total);
+    count.Bind(5, cap < 0 ? std::numeric_limits<std::int64_t>::max() : cap - total);
     if (count.Step()) total += count.Integer(0);
   }
   return total;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "orbalink/Sentence.h"
-#include "orbalink/Sqlite.h"
+#include "orbalink/SqlConnection.h"
 
 // Where the candidates of a selection come from: ranges of an index, or of the keys.
 namespace orbalink {
@@ -28,7 +28,7 @@ struct Range {
 
 class Planner {
  public:
-  Planner(sqlite::Connection& connection, std::int64_t file, const std::vector<long>& indexed)
+  Planner(sql::Connection& connection, std::int64_t file, const std::vector<long>& indexed)
       : connection_(connection), file_(file), indexed_(indexed) {}
 
   // Ranges that hold every item meeting the condition, or nothing when no index can narrow
@@ -45,7 +45,7 @@ class Planner {
   // How many entries the ranges hold, counting no further than cap (-1: no cap).
   std::int64_t Count(const std::vector<Range>& ranges, std::int64_t cap);
 
-  sqlite::Connection& connection_;
+  sql::Connection& connection_;
   std::int64_t file_;
   const std::vector<long>& indexed_;
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "orbalink/Sentence.h"
-#include "orbalink/Sqlite.h"
+#include "orbalink/SqlConnection.h"
 
 namespace orbalink {
 
@@ -14,7 +14,7 @@ namespace orbalink {
 // file is read item by item. Only the items selected are kept in memory.
 class Selection {
  public:
-  Selection(sqlite::Connection& connection, std::int64_t file, std::vector<long> indexed)
+  Selection(sql::Connection& connection, std::int64_t file, std::vector<long> indexed)
       : connection_(connection), file_(file), indexed_(std::move(indexed)) {}
 
   // The answer: one attribute per selected item, in the sentence's order, holding the wanted
@@ -31,7 +31,7 @@ class Selection {
   void Keep(const Sentence& sentence, const std::vector<long>& wanted, std::string_view key,
             std::string_view body, std::vector<Row>& rows) const;
 
-  sqlite::Connection& connection_;
+  sql::Connection& connection_;
   std::int64_t file_;
   std::vector<long> indexed_;
 };

@@ -11,25 +11,22 @@ Statement::~Statement() {
   sqlite3_finalize(statement_);
 }
 
-Statement& Statement::Bind(int index, std::string_view text) {
+void Statement::BindText(int index, std::string_view text) {
   const int code = sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
                                      SQLITE_TRANSIENT);
   if (code != SQLITE_OK) connection_.Fail(code, "binding a value");
-  return *this;
 }
 
-Statement& Statement::BindBlob(int index, std::string_view bytes) {
+void Statement::BindBytes(int index, std::string_view bytes) {
   // An empty item is a zero-length blob, never NULL.
   const int code = sqlite3_bind_blob(statement_, index, bytes.empty() ? "" : bytes.data(),
                                      static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
   if (code != SQLITE_OK) connection_.Fail(code, "binding a value");
-  return *this;
 }
 
-Statement& Statement::Bind(int index, std::int64_t number) {
+void Statement::BindInteger(int index, std::int64_t number) {
   const int code = sqlite3_bind_int64(statement_, index, number);
   if (code != SQLITE_OK) connection_.Fail(code, "binding a value");
-  return *this;
 }
 
 bool Statement::Step() {
@@ -38,17 +35,6 @@ bool Statement::Step() {
   if (code == SQLITE_DONE) return false;
   sqlite3_reset(statement_);
   connection_.Fail(code, std::string("running ") + sqlite3_sql(statement_));
-}
-
-void Statement::Run() {
-  while (Step()) {
-  }
-}
-
-std::string Statement::Text(int column) const {
-  const void* bytes = sqlite3_column_blob(statement_, column);
-  const int size = sqlite3_column_bytes(statement_, column);
-  return bytes == nullptr ? std::string() : std::string(static_cast<const char*>(bytes), size);
 }
 
 std::string_view Statement::View(int column) const {
@@ -83,8 +69,7 @@ Connection::Connection(const std::string& path, std::chrono::milliseconds busyWa
 }
 
 Connection::~Connection() {
-  statements_.clear();
-  sqlite3_close(db_);
+  sqlite3_close_v2(db_);
 }
 
 void Connection::Exec(const std::string& sql, std::string_view doing) {
@@ -101,17 +86,12 @@ void Connection::Fail(int code, std::string_view doing) const {
                                                      ", while " + std::string(doing));
 }
 
-InUse Connection::Prepared(std::string_view sql) {
-  auto found = statements_.find(sql);
-  if (found == statements_.end()) {
-    sqlite3_stmt* statement = nullptr;
-    const int code = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
-                                        SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-    if (code != SQLITE_OK) Fail(code, "preparing " + std::string(sql));
-    found = statements_.emplace(sql, std::make_unique<Statement>(*this, statement)).first;
-  }
-  found->second->Reset();
-  return InUse(*found->second);
+std::unique_ptr<sql::Statement> Connection::Prepare(std::string_view sql) {
+  sqlite3_stmt* statement = nullptr;
+  const int code = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+  if (code != SQLITE_OK) Fail(code, "preparing " + std::string(sql));
+  return std::make_unique<Statement>(*this, statement);
 }
 
 bool Connection::InTransaction() const {
@@ -122,53 +102,33 @@ std::int64_t Connection::Changes() const {
   return sqlite3_changes64(db_);
 }
 
-void Connection::SpoilInnermost() {
-  if (!spoiled_.empty()) spoiled_.back() = true;
+void Connection::MakeLoadTable() {
+  Exec(
+      "CREATE TEMP TABLE IF NOT EXISTS loaded(file INTEGER NOT NULL, key TEXT NOT NULL, "
+      "PRIMARY KEY(file, key)) WITHOUT ROWID",
+      "preparing a load");
 }
 
-// Beginning and ending run once per write in a busy program, hence prepared statements.
-Transaction::Transaction(Connection& connection)
-    : connection_(connection), outermost_(!connection.InTransaction()) {
-  connection_.Prepared(outermost_ ? "BEGIN IMMEDIATE" : "SAVEPOINT nested").Run();
-  connection_.spoiled_.push_back(false);
-  if (outermost_) connection_.remembered_.clear();
+// IMMEDIATE takes the write lock at once, waiting up to busyWait for another process's.
+void Connection::BeginWrite() {
+  Prepared("BEGIN IMMEDIATE").Run();
 }
 
-Transaction::~Transaction() {
-  if (done_) return;
-  connection_.spoiled_.pop_back();
-  connection_.remembered_.clear();
+void Connection::RollbackWrite() noexcept {
   try {
-    connection_.Exec(outermost_ ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested",
-                     "undoing a transaction");
+    Exec("ROLLBACK", "undoing a transaction");
   } catch (...) {
     // Nothing more can be done from a destructor; SQLite has already undone what it could.
   }
-}
-
-void Transaction::Commit() {
-  if (connection_.spoiled_.back()) {
-    throw talbreno::DbError(talbreno::kErrStorage,
-                            "a write failed half-way inside this transaction: nothing of it "
-                            "is kept");
-  }
-  if (outermost_) {
-    CommitOutermost();
-  } else {
-    connection_.Prepared("RELEASE nested").Run();
-  }
-  connection_.spoiled_.pop_back();
-  if (outermost_) connection_.remembered_.clear();
-  done_ = true;
 }
 
 // The change is in the log before the log is synced: when the sync (or any write after the
 // first) fails, the log may hold the whole change, which the database then finds there when
 // it is next opened, unless a later write goes over it first. Nobody can tell which yet, so
 // the failure says so rather than that nothing was kept.
-void Transaction::CommitOutermost() {
+void Connection::CommitWrite() {
   try {
-    connection_.Prepared("COMMIT").Run();
+    Prepared("COMMIT").Run();
   } catch (const talbreno::DbError& failure) {
     throw talbreno::DbError(
         talbreno::kErrCommitUnknown,
@@ -178,13 +138,14 @@ void Transaction::CommitOutermost() {
   }
 }
 
-ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
-  connection_.Prepared("BEGIN").Run();
+// A deferred BEGIN: SQLite takes its read lock once instead of at every statement.
+void Connection::BeginRead() {
+  Prepared("BEGIN").Run();
 }
 
-ReadTransaction::~ReadTransaction() {
+void Connection::EndRead() noexcept {
   try {
-    connection_.Exec("COMMIT", "ending a read");
+    Exec("COMMIT", "ending a read");
   } catch (...) {
     // A read that cannot end cleanly has nothing to keep: SQLite releases it with the
     // connection.

@@ -1,22 +1,10 @@
-#include <map>
-
 #include "data/DbError.h"
-#include "orbalink/Dictionary.h"
-#include "orbalink/Indexes.h"
-#include "orbalink/Names.h"
-#include "orbalink/Orbalink.h"
-#include "orbalink/Selection.h"
-#include "orbalink/Sentence.h"
+#include "orbalink/ItemStore.h"
 #include "orbalink/Sqlite.h"
-#include "orbalink/SqliteFile.h"
-#include "orbalink/SqliteLoader.h"
 #include "orbalink/StoreMark.h"
 
 namespace orbalink {
 namespace {
-
-using talbreno::DbError;
-using talbreno::DynamicArray;
 
 // Items are stored whole, as the bytes of their multi-value text; keys sort bytewise, which
 // for UTF-8 is the order of the characters. Index entries hold values as blobs, compared
@@ -42,281 +30,39 @@ CREATE TABLE IF NOT EXISTS entries(
   PRIMARY KEY(file, attribute, value, key)) WITHOUT ROWID;
 )sql";
 
-constexpr const char* kDateFormatRequest = "DATE.FORMAT";
-constexpr const char* kProgramRequest = "P";
-
-// "0 1" -> {0, 1}; an empty list asks for the keys alone.
-std::vector<long> WantedAttributes(const std::string& list) {
-  std::vector<long> wanted;
-  for (const std::string& word : CommandArguments(" " + list)) {
-    if (word.empty()) continue;
-    const std::optional<long> number = AttributeNumber(word);
-    if (!number) {
-      throw DbError(talbreno::kErrBadSentence, "the list of attributes wanted \"" + list +
-                                                   "\" holds \"" + word +
-                                                   "\", which is not an attribute number");
-    }
-    wanted.push_back(*number);
-  }
-  if (wanted.empty()) wanted.push_back(0);
-  return wanted;
-}
-
 const std::string kMark = "PRAGMA application_id = " + std::to_string(kApplicationId);
 
-class SqliteStore : public Store {
- public:
-  // The file is recognised before SQLite opens it, so that a file that is not a store is
-  // never switched to WAL or given tables.
-  SqliteStore(const std::string& path, const OpenOptions& options)
-      : found_(Recognise(path)),
-        connection_(std::make_shared<sqlite::Connection>(path, options.busyWait)) {
-    // Marked before the switch to WAL, while a write still goes straight into the file: its
-    // header carries the mark from the first byte written, even if the process dies next.
-    if (found_ == StoreFile::kNone) connection_->Exec(kMark, "marking a new store");
-    // WAL lets a reader work beside the writer; FULL makes a returned write survive a crash.
-    // A 32 MiB page cache keeps the pages a billing run changes in memory until its commit,
-    // instead of spilling them half-way and reading them back. The log is copied back into
-    // the database once it passes 64 MiB (and when the store closes) rather than SQLite's
-    // 4 MiB: at 4 MiB a billing run's commit paid for that copy, five times the commit itself.
-    connection_->Exec(
-        "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768; "
-        "PRAGMA wal_autocheckpoint = 16384;",
-        "setting up the store");
-    connection_->Exec(kSchema, "making the store's tables");
-    if (found_ == StoreFile::kUnmarked) MarkIfWritable();
+// A store made before stores were marked is marked the first time it is opened for writing.
+// A read-only one is read all the same: its tables are what recognise it.
+void MarkIfWritable(sqlite::Connection& connection) {
+  try {
+    connection.Exec(kMark, "marking the store");
+  } catch (const talbreno::DbError&) {
   }
-
-  std::shared_ptr<talbreno::File> OpenFile(const std::string& name) override {
-    RequireName("file name", name);
-    const std::int64_t id = FileId(name);
-    std::optional<SqliteFile::Described> described;
-    if (const std::optional<std::string> data = DescribedFile(name); data && HasFile(*data)) {
-      described = SqliteFile::Described{FileId(*data), *data};
-    }
-    return std::make_shared<SqliteFile>(connection_, id, name, std::move(described));
-  }
-
-  std::shared_ptr<DynamicArray> Select(const std::string& query, const std::string&,
-                                       std::int32_t& status) override {
-    try {
-      status = 0;
-      return Selected(query);
-    } catch (const talbreno::Error& failure) {
-      status = static_cast<std::int32_t>(failure.Number());
-      throw;
-    }
-  }
-
-  std::shared_ptr<DynamicArray> Execute(const std::string& request, const std::string&,
-                                        std::int32_t& status) override {
-    try {
-      status = 0;
-      return Answer(request);
-    } catch (const talbreno::Error& failure) {
-      status = static_cast<std::int32_t>(failure.Number());
-      throw;
-    }
-  }
-
-  void CreateFile(const std::string& name) override {
-    RequireName("file name", name);
-    auto insert = connection_->Prepared("INSERT OR IGNORE INTO files(name) VALUES (?1)");
-    sqlite::Transaction transaction(*connection_);
-    insert.Bind(1, name).Run();
-    insert.Reset();
-    insert.Bind(1, DictionaryName(name)).Run();
-    transaction.Commit();
-  }
-
-  bool HasFile(const std::string& name) override {
-    auto find = connection_->Prepared("SELECT 1 FROM files WHERE name = ?1");
-    return find.Bind(1, name).Step();
-  }
-
-  std::vector<std::string> FileNames() override {
-    auto list = connection_->Prepared("SELECT name FROM files ORDER BY name");
-    std::vector<std::string> names;
-    while (list.Step()) names.push_back(list.Text(0));
-    return names;
-  }
-
-  void DefineField(const std::string& file, const std::string& name, const Field& field) override {
-    OpenFile(DictionaryName(file))->Write(name, DictionaryItem(field));
-  }
-
-  void RegisterProgram(const std::string& name, Program program) override {
-    RequireName("program name", name);
-    if (name.find(' ') != std::string::npos) {
-      throw DbError(talbreno::kErrBadName, "program name \"" + name + "\" holds a blank");
-    }
-    if (!programs_.emplace(name, std::move(program)).second) {
-      throw DbError(talbreno::kErrBadName, "a program named " + name + " is already registered");
-    }
-  }
-
-  void InTransaction(const std::function<void()>& work) override {
-    sqlite::Transaction transaction(*connection_);
-    work();
-    transaction.Commit();
-  }
-
-  DateFormat SessionDateFormat() const override { return dateFormat_; }
-
-  void VisitItems(
-      const std::string& file,
-      const std::function<void(std::string_view key, std::string_view body)>& visit) override {
-    RequireName("file name", file);
-    const std::int64_t id = FileId(file);
-    // The primary key is (file, key): the rows come in key order without a sort.
-    auto items = connection_->Prepared("SELECT key, body FROM items WHERE file = ?1 ORDER BY key");
-    items.Bind(1, id);
-    while (items.Step()) visit(items.View(0), items.View(1));
-  }
-
-  std::shared_ptr<Loader> OpenForLoading(const std::string& file) override {
-    auto opened = std::static_pointer_cast<SqliteFile>(OpenFile(file));
-    return std::make_shared<SqliteLoader>(connection_, std::move(opened));
-  }
-
-  std::int64_t CountItems(const std::string& file) override {
-    RequireName("file name", file);
-    auto count = connection_->Prepared("SELECT count(*) FROM items WHERE file = ?1");
-    count.Bind(1, FileId(file));
-    count.Step();
-    return count.Integer(0);
-  }
-
-  void InSnapshot(const std::function<void()>& work) override {
-    if (connection_->InTransaction()) {
-      work();
-      return;
-    }
-    sqlite::ReadTransaction snapshot(*connection_);
-    work();
-  }
-
- private:
-  // A store made before stores were marked is marked the first time it is opened for
-  // writing. A read-only one is read all the same: its tables are what recognise it.
-  void MarkIfWritable() {
-    try {
-      connection_->Exec(kMark, "marking the store");
-    } catch (const DbError&) {
-    }
-  }
-
-  std::shared_ptr<DynamicArray> Selected(const std::string& query) {
-    const DynamicArray request(query);
-    const std::vector<long> wanted = WantedAttributes(request.Value(3));
-    const Sentence sentence = ParseSentence(
-        request.Value(1), [this](const std::string& file, const std::string& name,
-                                 std::size_t position) { return Resolve(file, name, position); });
-    const std::string named = request.Value(2);
-    if (!named.empty() && named != sentence.file) {
-      throw DbError(
-          talbreno::kErrBadSentence,
-          "the query names the file " + named + " but its sentence selects from " + sentence.file);
-    }
-    const std::int64_t file = FileId(sentence.file);
-    Selection selection(*connection_, file, Indexes(*connection_).IndexedAttributes(file));
-    return std::make_shared<DynamicArray>(selection.Run(sentence, wanted));
-  }
-
-  std::shared_ptr<DynamicArray> Answer(const std::string& request) {
-    auto answer = std::make_shared<DynamicArray>();
-    if (request == kDateFormatRequest) {
-      dateFormat_ = DateFormat::kDayMonthYear;
-    } else if (const DynamicArray parts(request); parts.Value(1) == kProgramRequest) {
-      RunProgram(parts.Value(2), *answer);
-    } else {
-      throw DbError(talbreno::kErrNotSupported,
-                    "unknown request \"" + parts.Value(1) +
-                        "\": expected DATE.FORMAT or P followed by a command line");
-    }
-    answer->SetValue(1, "0");
-    return answer;
-  }
-
-  std::int64_t FileId(const std::string& name) {
-    auto find = connection_->Prepared("SELECT id FROM files WHERE name = ?1");
-    find.Bind(1, name);
-    if (!find.Step()) {
-      throw DbError(talbreno::kErrNoSuchFile,
-                    "no file named " + name + " in database '" + connection_->Path() + "'");
-    }
-    return find.Integer(0);
-  }
-
-  // A dictionary item of that name first, so that its justification counts; then a plain
-  // attribute number.
-  Field Resolve(const std::string& file, const std::string& name, std::size_t position) {
-    FileId(file);
-    auto find = connection_->Prepared("SELECT body FROM items WHERE file = ?1 AND key = ?2");
-    find.Bind(1, FileId(DictionaryName(file))).Bind(2, name);
-    std::optional<std::string> body;
-    if (find.Step()) body = find.Text(0);
-    if (body) {
-      if (auto field = ParseDictionaryItem(file, name, *body)) return *field;
-      throw DbError(talbreno::kErrBadSentence, "bad selection sentence at character " +
-                                                   std::to_string(position) + ": the item " + name +
-                                                   " of " + DictionaryName(file) +
-                                                   " is not an attribute definition");
-    }
-    if (const std::optional<long> number = AttributeNumber(name)) return Field{*number};
-    throw DbError(talbreno::kErrBadSentence,
-                  "bad selection sentence at character " + std::to_string(position) +
-                      ": unknown field " + name + " (neither an attribute number nor an item of " +
-                      DictionaryName(file) + ")");
-  }
-
-  void RunProgram(const std::string& line, DynamicArray& answer) {
-    const std::string name = line.substr(0, line.find(' '));
-    const auto found = programs_.find(name);
-    if (found == programs_.end()) {
-      throw DbError(talbreno::kErrUnknownProgram,
-                    "no server program named \"" + name + "\" (command line \"" + line + "\")");
-    }
-    std::vector<std::string> messages;
-    try {
-      sqlite::Transaction transaction(*connection_);
-      found->second(*this, CommandArguments(line), messages);
-      transaction.Commit();
-    } catch (const DbError& failure) {
-      // A commit the storage failed under may have kept everything: it is not said otherwise.
-      if (failure.Number() == talbreno::kErrCommitUnknown) {
-        throw DbError(
-            failure.Number(),
-            "server program " + name + " ran, but keeping what it wrote failed: " + failure.what());
-      }
-      throw ProgramFailed(name, failure);
-    } catch (const std::exception& failure) {
-      throw ProgramFailed(name, failure);
-    }
-    for (std::size_t i = 0; i < messages.size(); ++i) {
-      answer.SetValue(2, static_cast<long>(i) + 1, messages[i]);
-    }
-  }
-
-  static DbError ProgramFailed(const std::string& name, const std::exception& failure) {
-    return DbError(
-        talbreno::kErrProgramFailed,
-        "server program " + name + " failed, nothing it wrote was kept: " + failure.what());
-  }
-
-  StoreFile found_;
-  std::shared_ptr<sqlite::Connection> connection_;
-  std::map<std::string, Program> programs_;
-  DateFormat dateFormat_ = DateFormat::kMonthDayYear;
-};
+}
 
 }  // namespace
 
-std::shared_ptr<Store> Open(const std::string& path, const OpenOptions& options) {
-  if (path.empty()) {
-    throw DbError(talbreno::kErrBadName, "database path is empty");
-  }
-  return std::make_shared<SqliteStore>(path, options);
+// The file is recognised before SQLite opens it, so that a file that is not a store is never
+// switched to WAL or given tables.
+std::shared_ptr<Store> OpenSqliteStore(const std::string& path, const OpenOptions& options) {
+  const StoreFile found = Recognise(path);
+  auto connection = std::make_shared<sqlite::Connection>(path, options.busyWait);
+  // Marked before the switch to WAL, while a write still goes straight into the file: its
+  // header carries the mark from the first byte written, even if the process dies next.
+  if (found == StoreFile::kNone) connection->Exec(kMark, "marking a new store");
+  // WAL lets a reader work beside the writer; FULL makes a returned write survive a crash.
+  // A 32 MiB page cache keeps the pages a billing run changes in memory until its commit,
+  // instead of spilling them half-way and reading them back. The log is copied back into
+  // the database once it passes 64 MiB (and when the store closes) rather than SQLite's
+  // 4 MiB: at 4 MiB a billing run's commit paid for that copy, five times the commit itself.
+  connection->Exec(
+      "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768; "
+      "PRAGMA wal_autocheckpoint = 16384;",
+      "setting up the store");
+  connection->Exec(kSchema, "making the store's tables");
+  if (found == StoreFile::kUnmarked) MarkIfWritable(*connection);
+  return MakeItemStore(std::move(connection));
 }
 
 }  // namespace orbalink

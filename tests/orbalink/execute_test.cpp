@@ -4,6 +4,7 @@
 
 #include "orbalink/Orbalink.h"
 #include "tests/orbalink/Helpers.h"
+#include "tests/support/BothStores.h"
 
 namespace orbalink {
 namespace {
@@ -18,9 +19,12 @@ std::string ProgramRequest(const std::string& line) {
   return request.Value();
 }
 
-class ExecuteTest : public ::testing::Test {
+class ExecuteTest : public talbreno::testing::BothStoresTest {
  protected:
   void SetUp() override {
+    BothStoresTest::SetUp();
+    if (IsSkipped()) return;
+    store_ = place().Open();
     store_->CreateFile("TEMPO");
     store_->RegisterProgram(
         "ECHO", [this](Store&, const Arguments& arguments, std::vector<std::string>& messages) {
@@ -55,11 +59,12 @@ class ExecuteTest : public ::testing::Test {
     return ErrorOf([&] { store_->OpenFile("TEMPO")->Read(key); }) == 0;
   }
 
-  std::shared_ptr<Store> store_ = Open(":memory:");
+  std::shared_ptr<Store> store_;
   Arguments received_;
 };
+TALBRENO_ON_BOTH_STORES(ExecuteTest);
 
-TEST_F(ExecuteTest, ArgumentPositionsKeepEmptyFields) {
+TEST_P(ExecuteTest, ArgumentPositionsKeepEmptyFields) {
   struct Case {
     std::string line;
     Arguments arguments;
@@ -78,13 +83,13 @@ TEST_F(ExecuteTest, ArgumentPositionsKeepEmptyFields) {
   }
 }
 
-TEST_F(ExecuteTest, DateFormatSwitchesTheSessionToDayMonthYear) {
+TEST_P(ExecuteTest, DateFormatSwitchesTheSessionToDayMonthYear) {
   EXPECT_EQ(store_->SessionDateFormat(), DateFormat::kMonthDayYear);
   EXPECT_EQ(Run("DATE.FORMAT")->Value(1), "0");
   EXPECT_EQ(store_->SessionDateFormat(), DateFormat::kDayMonthYear);
 }
 
-TEST_F(ExecuteTest, UnknownProgramsAndRequestsAreClearErrors) {
+TEST_P(ExecuteTest, UnknownProgramsAndRequestsAreClearErrors) {
   std::string message;
   std::int32_t status = 0;
   EXPECT_EQ(ErrorOf([&] { store_->Execute(ProgramRequest("NOPE A B"), "", status); }, &message),
@@ -99,7 +104,7 @@ TEST_F(ExecuteTest, UnknownProgramsAndRequestsAreClearErrors) {
   EXPECT_EQ(ErrorOf([&] { store_->RegisterProgram("TWO WORDS", {}); }), talbreno::kErrBadName);
 }
 
-TEST_F(ExecuteTest, AFailingProgramLeavesNothingWritten) {
+TEST_P(ExecuteTest, AFailingProgramLeavesNothingWritten) {
   std::string message;
   EXPECT_EQ(ErrorOf([&] { Run(ProgramRequest("WRITER K1 K2 FAIL")); }, &message),
             talbreno::kErrProgramFailed);

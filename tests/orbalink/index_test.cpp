@@ -9,6 +9,7 @@
 
 #include "orbalink/Orbalink.h"
 #include "tests/orbalink/Helpers.h"
+#include "tests/support/BothStores.h"
 
 namespace orbalink {
 namespace {
@@ -257,8 +258,11 @@ std::vector<std::string> ModelSelect(const std::map<std::string, std::string>& i
 
 // The planner's choices must never change what is selected: the same random sentences on
 // an indexed file and on a plain copy give the keys a brute-force reference gives.
-TEST(IndexModelTest, IndexedAndPlainFilesSelectWhatTheReferenceSelects) {
-  auto store = Open(":memory:");
+class IndexModelTest : public talbreno::testing::BothStoresTest {};
+TALBRENO_ON_BOTH_STORES(IndexModelTest);
+
+TEST_P(IndexModelTest, IndexedAndPlainFilesSelectWhatTheReferenceSelects) {
+  auto store = place().Open();
   store->CreateFile("PLAIN");
   store->CreateFile("INDEXED");
   for (long attribute : {1, 2}) {

@@ -2,6 +2,7 @@
 
 #include "orbalink/Orbalink.h"
 #include "tests/orbalink/Helpers.h"
+#include "tests/support/BothStores.h"
 
 namespace orbalink {
 namespace {
@@ -24,11 +25,17 @@ std::string Item(std::initializer_list<std::string> attributes) {
 
 // F: NAME (1, text), AMOUNT (2, numbers when both sides are), TAGS (3, multi-valued), CODE
 // (4). Run once without indexes and once with all four indexed: both must select the same.
-class SelectTest : public ::testing::TestWithParam<bool> {
+class SelectTest : public ::testing::TestWithParam<std::tuple<talbreno::testing::StoreKind, bool>> {
  protected:
   void SetUp() override {
+    const auto [kind, indexed] = GetParam();
+    if (kind == talbreno::testing::StoreKind::kPostgres &&
+        talbreno::testing::TestServer().empty()) {
+      GTEST_SKIP() << talbreno::testing::kNoServer;
+    }
+    place_.emplace(kind);
+    store_ = place_->Open();
     store_->CreateFile("F");
-    const bool indexed = GetParam();
     store_->DefineField("F", "NAME", Field{1, Justification::kLeft, indexed});
     store_->DefineField("F", "AMOUNT", Field{2, Justification::kRight, indexed});
     store_->DefineField("F", "TAGS", Field{3, Justification::kLeft, indexed});
@@ -41,7 +48,8 @@ class SelectTest : public ::testing::TestWithParam<bool> {
     file->Write("C1", Item({"Émile", "abc", "x"}));
   }
 
-  std::shared_ptr<Store> store_ = Open(":memory:");
+  std::optional<talbreno::testing::StorePlace> place_;
+  std::shared_ptr<Store> store_;
 };
 
 struct Case {
@@ -118,7 +126,15 @@ TEST_P(SelectTest, AnswerHoldsTheWantedAttributesInOrder) {
   EXPECT_EQ(answer->Value(), "A2" + std::string(1, kAM) + "B1") << "keys when nothing is named";
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutIndexes, SelectTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(
+    BothStoresWithAndWithoutIndexes, SelectTest,
+    ::testing::Combine(::testing::Values(talbreno::testing::StoreKind::kSqlite,
+                                         talbreno::testing::StoreKind::kPostgres),
+                       ::testing::Bool()),
+    [](const auto& info) {
+      return talbreno::testing::StoreKindName({std::get<0>(info.param), info.index}) +
+             (std::get<1>(info.param) ? "Indexed" : "Plain");
+    });
 
 }  // namespace
 }  // namespace orbalink

@@ -2,6 +2,7 @@
 
 #include "orbalink/Orbalink.h"
 #include "tests/orbalink/Helpers.h"
+#include "tests/support/BothStores.h"
 
 namespace orbalink {
 namespace {
@@ -11,9 +12,12 @@ using talbreno::DynamicArray;
 
 // The invoice file as the statement run reads it: attribute 10 is set once an invoice is
 // billed; fund, period, name and civil-aid file number are fields of its dictionary.
-class InvoiceSelectionTest : public ::testing::Test {
+class InvoiceSelectionTest : public talbreno::testing::BothStoresTest {
  protected:
   void SetUp() override {
+    BothStoresTest::SetUp();
+    if (IsSkipped()) return;
+    store_ = place().Open();
     store_->CreateFile("FACTURORG");
     store_->DefineField("FACTURORG", "OrgaFacturOrg", Field{2, Justification::kLeft, true});
     store_->DefineField("FACTURORG", "PeriodeFacturOrg", Field{3, Justification::kLeft, true});
@@ -49,10 +53,11 @@ class InvoiceSelectionTest : public ::testing::Test {
            "\" PAR PeriodeFacturOrg PAR NomPrenomFacturOrg PAR CivilAideFacturOrg";
   }
 
-  std::shared_ptr<Store> store_ = Open(":memory:");
+  std::shared_ptr<Store> store_;
 };
+TALBRENO_ON_BOTH_STORES(InvoiceSelectionTest);
 
-TEST_F(InvoiceSelectionTest, FourFundsUpToThePeriodNotYetBilled) {
+TEST_P(InvoiceSelectionTest, FourFundsUpToThePeriodNotYetBilled) {
   std::int32_t status = 0;
   auto list =
       store_->Select(Query(Sentence("A", "B", "C", "D", "200612"), "FACTURORG", "0 1"), "", status);
@@ -60,14 +65,14 @@ TEST_F(InvoiceSelectionTest, FourFundsUpToThePeriodNotYetBilled) {
   EXPECT_EQ(list->Value(1, 2), "FACT-I02");
 }
 
-TEST_F(InvoiceSelectionTest, EmptyFundElementsAlsoAskForInvoicesWithoutFund) {
+TEST_P(InvoiceSelectionTest, EmptyFundElementsAlsoAskForInvoicesWithoutFund) {
   EXPECT_EQ(SelectKeys(*store_, Sentence("A", "", "", "", "200612"), "FACTURORG"),
             (std::vector<std::string>{"I01", "I08"}));
   EXPECT_EQ(SelectKeys(*store_, Sentence("X", "", "", "", "200612"), "FACTURORG"),
             (std::vector<std::string>{"I08"}));
 }
 
-TEST_F(InvoiceSelectionTest, MarkedFundRepeatsThePeriodSortWithoutChangingTheOrder) {
+TEST_P(InvoiceSelectionTest, MarkedFundRepeatsThePeriodSortWithoutChangingTheOrder) {
   std::string sentence = Sentence("A", "B", "C", "D", "200612");
   sentence.insert(sentence.find(" PAR "), " PAR PeriodeFacturOrg");
   EXPECT_EQ(SelectKeys(*store_, sentence, "FACTURORG"),

@@ -2,8 +2,10 @@
 #include <sqlite3.h>
 
 #include "orbalink/Orbalink.h"
+#include "orbalink/PostgresCause.h"
 #include "orbalink/SqliteCause.h"
 #include "tests/orbalink/Helpers.h"
+#include "tests/support/BothStores.h"
 
 namespace orbalink {
 namespace {
@@ -33,6 +35,51 @@ TEST(StorageFailureTest, AWriteBehindAnotherProcesssLockFailsSayingSoThenWorksOn
   sqlite3_close(other);
   store->OpenFile("TEMPO")->Write("K", "x");
   EXPECT_EQ(store->OpenFile("TEMPO")->Read("K")->Value(), "x");
+}
+
+// On the server, one workstation writes at a time: a second one's write waits for the first
+// one's transaction, then fails saying why, and works once the first has ended.
+TEST(StorageFailureTest, OnTheServerAWriteWaitsForAnotherWorkstationsTransaction) {
+  if (talbreno::testing::TestServer().empty()) GTEST_SKIP() << talbreno::testing::kNoServer;
+  talbreno::testing::StorePlace place(talbreno::testing::StoreKind::kPostgres);
+  auto first = place.Open();
+  first->CreateFile("TEMPO");
+  auto second = place.Open(OpenOptions{.busyWait = 100ms});
+  std::string message;
+  first->InTransaction([&] {
+    first->OpenFile("TEMPO")->Write("FIRST", "x");
+    EXPECT_EQ(ErrorOf([&] { second->OpenFile("TEMPO")->Write("SECOND", "y"); }, &message),
+              talbreno::kErrStorage);
+  });
+  EXPECT_EQ(message.rfind("the database '" + place.Location() +
+                              "' is locked by another workstation's or process's change "
+                              "(waited 100 ms), while ",
+                          0),
+            0u)
+      << message;
+  second->OpenFile("TEMPO")->Write("SECOND", "y");
+  EXPECT_EQ(second->OpenFile("TEMPO")->Read("FIRST")->Value(), "x");
+  EXPECT_EQ(first->OpenFile("TEMPO")->Read("SECOND")->Value(), "y");
+}
+
+TEST(StorageFailureTest, EachServerCauseIsSaidInPlainWords) {
+  const std::string server = "postgresql://clerk@srv/dept";
+  const std::pair<const char*, std::string> cases[] = {
+      {"55P03", "the database '" + server +
+                    "' is locked by another workstation's or process's change (waited 5 s)"},
+      {"57P01",
+       "the database server of the database '" + server + "' is shutting down or restarting"},
+      {"08006", "the connection to the database server of the database '" + server + "' was lost"},
+      {"53100", "the database server's disk is full (the database '" + server + "' cannot grow)"},
+      {"42501", "the database server refuses access to the database '" + server +
+                    "': permission denied for table items"},
+      {"23505", "permission denied for table items"},
+  };
+  for (const auto& [state, words] : cases) {
+    EXPECT_EQ(pg::PlainCause(state, server, kBusyWait, "permission denied for table items\nmore"),
+              words)
+        << state;
+  }
 }
 
 // The words a clerk's one-line error gives for each cause; extended codes read as their

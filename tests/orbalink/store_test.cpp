@@ -6,37 +6,38 @@
 
 #include "data/DbError.h"
 #include "tests/orbalink/Helpers.h"
+#include "tests/support/BothStores.h"
 
 namespace orbalink {
 namespace {
 
 using talbreno::DbError;
 using testing::ErrorOf;
-using testing::TempDir;
 
-TEST(StoreTest, KeepsItemsAcrossAReopen) {
-  TempDir dir;
-  const std::string path = dir.File("base.db");
+class StoreTest : public talbreno::testing::BothStoresTest {};
+TALBRENO_ON_BOTH_STORES(StoreTest);
+
+TEST_P(StoreTest, KeepsItemsAcrossAReopen) {
   const std::string body =
       "Régie\xFE"
       "Caisse\xFD"
       "12,50\xFC"
       "x";
   {
-    auto store = Open(path);
+    auto store = place().Open();
     store->CreateFile("TEMPO");
     auto record = store->OpenFile("TEMPO")->ReadForUpdate("REQUETEFACTURORGUSER1");
     record->SetValue(body);
     record->DBWrite();
   }
-  auto store = Open(path);
+  auto store = place().Open();
   EXPECT_EQ(store->OpenFile("TEMPO")->Read("REQUETEFACTURORGUSER1")->Value(), body);
   EXPECT_TRUE(store->HasFile("DICT TEMPO"));
   EXPECT_EQ(store->FileNames(), (std::vector<std::string>{"DICT TEMPO", "TEMPO"}));
 }
 
-TEST(StoreTest, MissingItemsAndFiles) {
-  auto store = Open(":memory:");
+TEST_P(StoreTest, MissingItemsAndFiles) {
+  auto store = place().Open();
   store->CreateFile("TEMPO");
   auto tempo = store->OpenFile("TEMPO");
   EXPECT_EQ(ErrorOf([&] { tempo->Read("ABSENT"); }), 0x8004000Bu);
@@ -50,8 +51,8 @@ TEST(StoreTest, MissingItemsAndFiles) {
   EXPECT_NO_THROW(tempo->Delete("ABSENT"));
 }
 
-TEST(StoreTest, ReadForUpdateOfNewKeyThenWriteThenDelete) {
-  auto store = Open(":memory:");
+TEST_P(StoreTest, ReadForUpdateOfNewKeyThenWriteThenDelete) {
+  auto store = place().Open();
   store->CreateFile("TEMPO");
   store->CreateFile("TEMPO");  // a second creation keeps what is there
   auto tempo = store->OpenFile("TEMPO");
@@ -76,8 +77,8 @@ TEST(StoreTest, ReadForUpdateOfNewKeyThenWriteThenDelete) {
   EXPECT_EQ(ErrorOf([&] { tempo->Read("K"); }), talbreno::kErrNotFound);
 }
 
-TEST(StoreTest, FilesDoNotShareKeys) {
-  auto store = Open(":memory:");
+TEST_P(StoreTest, FilesDoNotShareKeys) {
+  auto store = place().Open();
   store->CreateFile("A");
   store->CreateFile("B");
   store->OpenFile("A")->Write("K", "in A");
@@ -85,8 +86,8 @@ TEST(StoreTest, FilesDoNotShareKeys) {
   EXPECT_EQ(store->OpenFile("A")->Read("K")->Value(), "in A");
 }
 
-TEST(StoreTest, RefusesBadNamesAndWritesNothing) {
-  auto store = Open(":memory:");
+TEST_P(StoreTest, RefusesBadNamesAndWritesNothing) {
+  auto store = place().Open();
   store->CreateFile("TEMPO");
   auto tempo = store->OpenFile("TEMPO");
   for (const std::string& key : {std::string(),
@@ -116,10 +117,31 @@ TEST(StoreTest, UnopenablePathIsAClearError) {
   }
 }
 
+// A server that cannot be reached is one error naming the server as the user wrote it, its
+// password left out, and libpq's cause.
+TEST(StoreTest, AnUnreachableServerIsAClearErrorWithoutThePassword) {
+  const std::string cases[][2] = {
+      {"postgresql://clerk@/dept?host=/nonexistent-dir",
+       "postgresql://clerk@/dept?host=/nonexistent-dir"},
+      {"postgresql://clerk:secret@/dept?host=/nonexistent-dir",
+       "postgresql://clerk@/dept?host=/nonexistent-dir"},
+      {"postgres:///dept?host=/nonexistent-dir&password=secret",
+       "postgres:///dept?host=/nonexistent-dir"},
+  };
+  for (const auto& [address, shown] : cases) {
+    std::string message;
+    EXPECT_EQ(ErrorOf([&] { Open(address); }, &message), talbreno::kErrStorage) << address;
+    EXPECT_EQ(message.rfind("cannot connect to the database server of '" + shown + "': ", 0), 0u)
+        << message;
+    EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
+    EXPECT_EQ(message.find("secret"), std::string::npos) << message;
+  }
+}
+
 // A preview runs a whole print run undone: inside, the run sees its own writes; afterwards
 // none is left, whether the work ended or failed, and an enclosing transaction keeps its own.
-TEST(StoreTest, RunUndoneLeavesNothingOfItsWork) {
-  auto store = Open(":memory:");
+TEST_P(StoreTest, RunUndoneLeavesNothingOfItsWork) {
+  auto store = place().Open();
   store->CreateFile("TEMPO");
   auto tempo = store->OpenFile("TEMPO");
   tempo->Write("KEPT", "before");

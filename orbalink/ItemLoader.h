@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "orbalink/ItemFile.h"
 #include "orbalink/Orbalink.h"
-#include "orbalink/SqliteFile.h"
 
 namespace orbalink {
 
@@ -13,15 +13,15 @@ namespace orbalink {
 // plain inserts, the items table's key refusing a key given twice. Any other file, and a
 // dictionary (whose writes rebuild indexes), goes through the file's ordinary write, the keys
 // this load wrote being remembered in a temporary table of the connection.
-class SqliteLoader : public Loader {
+class ItemLoader : public Loader {
  public:
-  SqliteLoader(std::shared_ptr<sqlite::Connection> connection, std::shared_ptr<SqliteFile> file);
+  ItemLoader(std::shared_ptr<sql::Connection> connection, std::shared_ptr<ItemFile> file);
 
   bool Load(const std::string& key, std::string_view text) override;
 
  private:
-  std::shared_ptr<sqlite::Connection> connection_;
-  std::shared_ptr<SqliteFile> file_;
+  std::shared_ptr<sql::Connection> connection_;
+  std::shared_ptr<ItemFile> file_;
   bool fresh_;
 };
 

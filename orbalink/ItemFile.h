@@ -8,21 +8,21 @@
 #include <string_view>
 
 #include "data/Database.h"
-#include "orbalink/Sqlite.h"
+#include "orbalink/SqlConnection.h"
 
 namespace orbalink {
 
 // One file of the store: the rows of the items table that carry its id. A dictionary file
 // also knows the file it describes, whose indexes follow its writes.
-class SqliteFile : public talbreno::File {
+class ItemFile : public talbreno::File {
  public:
   struct Described {
     std::int64_t id;
     std::string name;
   };
 
-  SqliteFile(std::shared_ptr<sqlite::Connection> connection, std::int64_t id, std::string name,
-             std::optional<Described> described)
+  ItemFile(std::shared_ptr<sql::Connection> connection, std::int64_t id, std::string name,
+           std::optional<Described> described)
       : connection_(std::move(connection)),
         id_(id),
         name_(std::move(name)),
@@ -49,7 +49,7 @@ class SqliteFile : public talbreno::File {
   void FollowChange(const std::string& key, std::optional<std::string_view> before,
                     std::optional<std::string_view> after);
 
-  std::shared_ptr<sqlite::Connection> connection_;
+  std::shared_ptr<sql::Connection> connection_;
   std::int64_t id_;
   std::string name_;
   std::optional<Described> described_;

@@ -1,4 +1,4 @@
-#include "orbalink/SqliteFile.h"
+#include "orbalink/ItemFile.h"
 
 #include "data/DbError.h"
 #include "orbalink/Indexes.h"
@@ -6,7 +6,7 @@
 
 namespace orbalink {
 
-std::optional<std::string> SqliteFile::Find(const std::string& key) {
+std::optional<std::string> ItemFile::Find(const std::string& key) {
   RequireName("item key", key);
   auto select = connection_->Prepared("SELECT body FROM items WHERE file = ?1 AND key = ?2");
   select.Bind(1, id_).Bind(2, key);
@@ -15,7 +15,7 @@ std::optional<std::string> SqliteFile::Find(const std::string& key) {
   return body;
 }
 
-std::shared_ptr<talbreno::Record> SqliteFile::Read(const std::string& key) {
+std::shared_ptr<talbreno::Record> ItemFile::Read(const std::string& key) {
   std::optional<std::string> body = Find(key);
   if (!body) {
     throw talbreno::DbError(talbreno::kErrNotFound,
@@ -24,12 +24,12 @@ std::shared_ptr<talbreno::Record> SqliteFile::Read(const std::string& key) {
   return MakeRecord(key, std::move(*body));
 }
 
-std::shared_ptr<talbreno::Record> SqliteFile::ReadForUpdate(const std::string& key) {
+std::shared_ptr<talbreno::Record> ItemFile::ReadForUpdate(const std::string& key) {
   return MakeRecord(key, Find(key).value_or(std::string()));
 }
 
-void SqliteFile::FollowChange(const std::string& key, std::optional<std::string_view> before,
-                              std::optional<std::string_view> after) {
+void ItemFile::FollowChange(const std::string& key, std::optional<std::string_view> before,
+                            std::optional<std::string_view> after) {
   Indexes indexes(*connection_);
   if (described_) {
     indexes.Refresh(described_->name, described_->id, id_);
@@ -38,7 +38,7 @@ void SqliteFile::FollowChange(const std::string& key, std::optional<std::string_
   }
 }
 
-void SqliteFile::Delete(const std::string& key) {
+void ItemFile::Delete(const std::string& key) {
   RequireName("item key", key);
   Change([&] {
     const std::optional<std::string> before = Find(key);
@@ -48,11 +48,11 @@ void SqliteFile::Delete(const std::string& key) {
   });
 }
 
-void SqliteFile::Write(const std::string& key, const std::string& text) {
+void ItemFile::Write(const std::string& key, const std::string& text) {
   RequireName("item key", key);
   Change([&] {
     const std::optional<std::string> before = Find(key);
-    // The read has told which of the two it is; each is one step of SQLite's b-tree.
+    // The read has told which of the two it is; each is one step of the table's b-tree.
     auto write =
         connection_->Prepared(before ? "UPDATE items SET body = ?3 WHERE file = ?1 AND key = ?2"
                                      : "INSERT INTO items(file, key, body) VALUES (?1, ?2, ?3)");
@@ -61,12 +61,12 @@ void SqliteFile::Write(const std::string& key, const std::string& text) {
   });
 }
 
-bool SqliteFile::AddNew(const std::string& key, std::string_view text) {
+bool ItemFile::AddNew(const std::string& key, std::string_view text) {
   RequireName("item key", key);
   bool added = false;
   Change([&] {
-    auto insert =
-        connection_->Prepared("INSERT OR IGNORE INTO items(file, key, body) VALUES (?1, ?2, ?3)");
+    auto insert = connection_->Prepared(
+        "INSERT INTO items(file, key, body) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
     insert.Bind(1, id_).Bind(2, key).BindBlob(3, text).Run();
     added = connection_->Changes() > 0;
     if (added) FollowChange(key, std::nullopt, text);
@@ -78,9 +78,9 @@ bool SqliteFile::AddNew(const std::string& key, std::string_view text) {
 // Inside one already open (a server program billing thousands of invoices) a savepoint per
 // change would cost more than the change itself, so a change that fails half-way spoils the
 // open transaction instead: it can then only be undone, and the half change with it.
-void SqliteFile::Change(const std::function<void()>& change) {
+void ItemFile::Change(const std::function<void()>& change) {
   if (connection_->Depth() == 0) {
-    sqlite::Transaction transaction(*connection_);
+    sql::Transaction transaction(*connection_);
     change();
     transaction.Commit();
     return;

@@ -1,0 +1,244 @@
+#include "orbalink/Postgres.h"
+
+#include <libpq-fe.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "data/DbError.h"
+#include "orbalink/PostgresCause.h"
+
+namespace orbalink::pg {
+namespace {
+
+// The store's write lock: one advisory lock per schema, so that two stores kept in two
+// schemas of one database do not wait for each other. 0x54424C4E is "TBLN".
+constexpr const char* kWriteLockOwner = "1413565518";
+
+// ?N becomes $k, k counting the distinct parameters as they first appear: the server wants
+// its parameters numbered without gaps, and a range's SQL may leave some out.
+std::string ServerSql(std::string_view sql, std::map<int, int>& positions) {
+  std::string translated;
+  bool quoted = false;
+  for (std::size_t i = 0; i < sql.size(); ++i) {
+    if (sql[i] == '\'') quoted = !quoted;
+    if (quoted || sql[i] != '?' || i + 1 >= sql.size() ||
+        std::isdigit(static_cast<unsigned char>(sql[i + 1])) == 0) {
+      translated += sql[i];
+      continue;
+    }
+    int number = 0;
+    while (i + 1 < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i + 1])) != 0) {
+      number = number * 10 + (sql[++i] - '0');
+    }
+    const int position = static_cast<int>(positions.size()) + 1;
+    translated += "$" + std::to_string(positions.emplace(number, position).first->second);
+  }
+  return translated;
+}
+
+std::int64_t BigEndian(const char* bytes, int length) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < length; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+  // Sign-extend the narrower integers (int2, int4) to 64 bits.
+  const int unused = 64 - 8 * length;
+  return unused == 0 ? static_cast<std::int64_t>(value)
+                     : static_cast<std::int64_t>(value << unused) >> unused;
+}
+
+void IgnoreNotice(void*, const char*) {
+  // "relation already exists, skipping" and the like are not for the clerk's terminal.
+}
+
+}  // namespace
+
+Statement::Statement(Connection& connection, std::string sql)
+    : connection_(connection), sql_(std::move(sql)), name_(connection.NextStatementName()) {
+  const std::string translated = ServerSql(sql_, positions_);
+  parameters_.resize(positions_.size());
+  PQclear(connection_.Checked(
+      PQprepare(connection_.Handle(), name_.c_str(), translated.c_str(), 0, nullptr),
+      "preparing " + sql_));
+}
+
+Statement::~Statement() {
+  PQclear(result_);
+}
+
+Statement::Parameter& Statement::At(int index) {
+  const auto found = positions_.find(index);
+  if (found == positions_.end()) {
+    throw talbreno::DbError(talbreno::kErrStorage, "binding a value: no parameter ?" +
+                                                       std::to_string(index) + " in " + sql_);
+  }
+  return parameters_[static_cast<std::size_t>(found->second) - 1];
+}
+
+void Statement::BindText(int index, std::string_view text) {
+  At(index) = Parameter{std::string(text), 1};
+}
+
+void Statement::BindBytes(int index, std::string_view bytes) {
+  At(index) = Parameter{std::string(bytes), 1};
+}
+
+void Statement::BindInteger(int index, std::int64_t number) {
+  At(index) = Parameter{std::to_string(number), 0};
+}
+
+void Statement::Execute() {
+  std::vector<const char*> values;
+  std::vector<int> lengths;
+  std::vector<int> formats;
+  for (const Parameter& parameter : parameters_) {
+    values.push_back(parameter.value.data());
+    lengths.push_back(static_cast<int>(parameter.value.size()));
+    formats.push_back(parameter.format);
+  }
+  result_ = connection_.Checked(
+      PQexecPrepared(connection_.Handle(), name_.c_str(), static_cast<int>(values.size()),
+                     values.data(), lengths.data(), formats.data(), 1),
+      "running " + sql_);
+  connection_.CountChanges(result_);
+}
+
+bool Statement::Step() {
+  if (result_ == nullptr) {
+    Execute();
+    row_ = -1;
+  }
+  return ++row_ < PQntuples(result_);
+}
+
+std::string_view Statement::View(int column) const {
+  return {PQgetvalue(result_, row_, column),
+          static_cast<std::size_t>(PQgetlength(result_, row_, column))};
+}
+
+std::int64_t Statement::Integer(int column) const {
+  return BigEndian(PQgetvalue(result_, row_, column), PQgetlength(result_, row_, column));
+}
+
+void Statement::Reset() {
+  PQclear(result_);
+  result_ = nullptr;
+  row_ = -1;
+  for (Parameter& parameter : parameters_) parameter = Parameter{};
+}
+
+Connection::Connection(const std::string& address, std::chrono::milliseconds busyWait)
+    : connection_(PQconnectdb(address.c_str())), name_(ShownAddress(address)), busyWait_(busyWait) {
+  if (PQstatus(connection_) != CONNECTION_OK) {
+    const std::string cause = FirstLine(PQerrorMessage(connection_));
+    PQfinish(connection_);
+    throw talbreno::DbError(talbreno::kErrStorage,
+                            "cannot connect to the database server of '" + name_ + "': " + cause);
+  }
+  PQsetNoticeProcessor(connection_, IgnoreNotice, nullptr);
+  Exec("SET client_encoding = 'UTF8'; SET lock_timeout = '" + std::to_string(busyWait.count()) +
+           "ms'",
+       "setting up the connection");
+  PGresult* schema =
+      Checked(PQexec(connection_,
+                     "SELECT coalesce((SELECT oid::int FROM pg_namespace WHERE nspname = "
+                     "current_schema()), 0)"),
+              "finding the store's schema");
+  writeLock_ = std::string("SELECT pg_advisory_xact_lock(") + kWriteLockOwner + ", " +
+               PQgetvalue(schema, 0, 0) + ")";
+  PQclear(schema);
+}
+
+Connection::~Connection() {
+  PQfinish(connection_);
+}
+
+PGresult* Connection::Checked(PGresult* result, std::string_view doing) {
+  const ExecStatusType status = PQresultStatus(result);
+  if (result != nullptr &&
+      (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE)) {
+    return result;
+  }
+  const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  std::string message = result != nullptr ? PQresultErrorMessage(result) : "";
+  if (message.empty()) message = PQerrorMessage(connection_);
+  PQclear(result);
+  // libpq gives a lost connection no SQLSTATE of its own.
+  const std::string sqlState =
+      state != nullptr ? state : (PQstatus(connection_) == CONNECTION_BAD ? "08006" : "");
+  throw talbreno::DbError(talbreno::kErrStorage, PlainCause(sqlState, name_, busyWait_, message) +
+                                                     ", while " + std::string(doing));
+}
+
+void Connection::CountChanges(PGresult* result) {
+  const char* tuples = PQcmdTuples(result);
+  changes_ = tuples[0] == '\0' ? 0 : std::strtoll(tuples, nullptr, 10);
+}
+
+void Connection::Exec(const std::string& sql, std::string_view doing) {
+  PGresult* result = Checked(PQexec(connection_, sql.c_str()), doing);
+  CountChanges(result);
+  PQclear(result);
+}
+
+std::unique_ptr<sql::Statement> Connection::Prepare(std::string_view sql) {
+  return std::make_unique<Statement>(*this, std::string(sql));
+}
+
+bool Connection::InTransaction() const {
+  const PGTransactionStatusType status = PQtransactionStatus(connection_);
+  return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+void Connection::MakeLoadTable() {
+  Exec(
+      "CREATE TEMP TABLE IF NOT EXISTS loaded(file BIGINT NOT NULL, key BYTEA NOT NULL, "
+      "PRIMARY KEY(file, key))",
+      "preparing a load");
+}
+
+// One writer at a time, as on the embedded store: the write lock is taken with the BEGIN, in
+// one exchange with the server, and waits up to busyWait (the connection's lock_timeout)
+// for another workstation's transaction to end. Every statement after it reads what the
+// writers before it committed, so no two runs bill the same invoice.
+void Connection::BeginWrite() {
+  try {
+    Exec("BEGIN; " + writeLock_, "waiting for the database's write lock");
+  } catch (...) {
+    RollbackWrite();
+    throw;
+  }
+}
+
+void Connection::CommitWrite() {
+  if (PQtransactionStatus(connection_) == PQTRANS_INERROR) {
+    RollbackWrite();
+    throw talbreno::DbError(talbreno::kErrStorage,
+                            "a statement failed inside this transaction: nothing of it is kept");
+  }
+  try {
+    Exec("COMMIT", "committing");
+  } catch (const talbreno::DbError& failure) {
+    // Lost with the COMMIT on its way, the change may have been committed or not; any other
+    // refusal of a commit is the server undoing the whole transaction.
+    if (PQstatus(connection_) != CONNECTION_BAD) throw;
+    throw talbreno::DbError(talbreno::kErrCommitUnknown,
+                            std::string(failure.what()) +
+                                "; the change may have been kept or not: the database shows "
+                                "which when it is next read");
+  }
+}
+
+void Connection::RollbackWrite() noexcept {
+  PQclear(PQexec(connection_, "ROLLBACK"));
+}
+
+// REPEATABLE READ: every statement of the read sees the snapshot its first one took.
+void Connection::BeginRead() {
+  Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", "beginning a read");
+}
+
+void Connection::EndRead() noexcept {
+  PQclear(PQexec(connection_, "COMMIT"));
+}
+
+}  // namespace orbalink::pg

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orbalink/SqlConnection.h"
+
+struct pg_conn;
+struct pg_result;
+
+// The store's SQL connection to a PostgreSQL server, through libpq. Statements are prepared
+// on the server once per connection; text and bytes travel in binary form, so an item's
+// bytes reach the server exactly as they are, and every libpq failure becomes a DbError here
+// and nowhere else.
+namespace orbalink::pg {
+
+class Connection;
+
+class Statement : public sql::Statement {
+ public:
+  // sql uses ?1, ?2 ...; the server's $1, $2 ... are numbered as they first appear.
+  Statement(Connection& connection, std::string sql);
+  ~Statement() override;
+
+  bool Step() override;
+  std::string_view View(int column) const override;
+  std::int64_t Integer(int column) const override;
+  void Reset() override;
+
+ protected:
+  void BindText(int index, std::string_view text) override;
+  void BindBytes(int index, std::string_view bytes) override;
+  void BindInteger(int index, std::int64_t number) override;
+
+ private:
+  struct Parameter {
+    std::string value;
+    int format = 0;  // 0 text, 1 binary
+  };
+  Parameter& At(int index);
+  void Execute();
+
+  Connection& connection_;
+  std::string sql_;
+  std::string name_;
+  std::map<int, int> positions_;  // ?N -> $k
+  std::vector<Parameter> parameters_;
+  pg_result* result_ = nullptr;
+  int row_ = -1;
+};
+
+class Connection : public sql::Connection {
+ public:
+  // address: a libpq connection URI. A transaction waits up to busyWait for another
+  // workstation's write to end before it fails.
+  Connection(const std::string& address, std::chrono::milliseconds busyWait);
+  ~Connection() override;
+
+  void Exec(const std::string& sql, std::string_view doing) override;
+  const std::string& Name() const override { return name_; }
+  bool InTransaction() const override;
+  std::int64_t Changes() const override { return changes_; }
+  void MakeLoadTable() override;
+
+  // The result's rows, or a DbError saying in plain words what failed while doing.
+  pg_result* Checked(pg_result* result, std::string_view doing);
+  pg_conn* Handle() const { return connection_; }
+  std::string NextStatementName() { return "s" + std::to_string(++statements_); }
+  void CountChanges(pg_result* result);
+
+ protected:
+  std::unique_ptr<sql::Statement> Prepare(std::string_view sql) override;
+  void BeginWrite() override;
+  void CommitWrite() override;
+  void RollbackWrite() noexcept override;
+  void BeginRead() override;
+  void EndRead() noexcept override;
+
+ private:
+  pg_conn* connection_ = nullptr;
+  std::string name_;
+  std::chrono::milliseconds busyWait_;
+  std::string writeLock_;
+  std::int64_t changes_ = 0;
+  int statements_ = 0;
+};
+
+}  // namespace orbalink::pg
