@@ -5,6 +5,7 @@
 
 #include "app/ExitCode.h"
 #include "app/Translation.h"
+#include "orbalink/Orbalink.h"
 
 namespace talbreno::app {
 namespace {
@@ -62,6 +63,8 @@ void CheckFunds(const std::vector<std::string>& funds) {
 }
 
 void CheckExistingDatabase(const std::filesystem::path& path) {
+  // A server's database is checked by the server when it is reached.
+  if (orbalink::IsServerAddress(path.string())) return;
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
     throw BadInput(

@@ -98,6 +98,14 @@ void ImportAll(orbalink::Store& store, std::istream& in, const std::string& sour
 }  // namespace
 
 void CreateDatabase(const std::filesystem::path& path) {
+  if (orbalink::IsServerAddress(path.string())) {
+    const std::shared_ptr<orbalink::Store> store = orbalink::Open(path.string());
+    if (!store->FileNames().empty()) {
+      throw BadInput(Tr("database {1} holds a store already", {path.string()}));
+    }
+    store->InTransaction([&] { server::DefineRunFiles(*store); });
+    return;
+  }
   std::error_code error;
   if (std::filesystem::exists(path, error)) {
     throw BadInput(Tr("database {1} exists already", {path.string()}));

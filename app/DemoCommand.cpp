@@ -44,9 +44,31 @@ void BuildDemo(const std::filesystem::path& path, const server::DemoOptions& opt
   }
 }
 
+bool IsEmptyStore(const std::filesystem::path& address) {
+  return orbalink::Open(address.string())->FileNames().empty();
+}
+
+// On a server the demo is made in one transaction, so an interrupted build leaves nothing; an
+// empty store takes it, one holding files is left as it is. True when it was made.
+bool MakeDemoOnServer(const std::filesystem::path& address, const server::DemoOptions& options) {
+  const std::shared_ptr<orbalink::Store> store = orbalink::Open(address.string());
+  if (!store->FileNames().empty()) return false;
+  server::BuildDemoDatabase(*store, options);
+  return true;
+}
+
 // The demo database alone, its invoices unbilled, for trying a month's preview, print and
 // reprint by hand. One that exists may be billed already: it is not taken for a new one.
 ExitCode MakeDemo(const std::filesystem::path& database, Console& console) {
+  if (orbalink::IsServerAddress(database.string())) {
+    if (!MakeDemoOnServer(database, server::DemoOptions())) {
+      throw BadInput(Tr("the database {1} holds a store already; the demo is made only in an "
+                        "empty one",
+                        {database.string()}));
+    }
+    console.out << database.string() << "\n";
+    return ExitCode::kDone;
+  }
   CheckOutputFile(database);
   if (std::filesystem::exists(database)) {
     throw BadInput(Tr("the demo database {1} exists already; remove it to make it afresh",
@@ -62,13 +84,18 @@ ExitCode RunDemo(const std::filesystem::path& database, const std::filesystem::p
   if (output == database) {
     throw BadInput(Tr("the demo's PDF and its database are both {1}", {output.string()}));
   }
-  CheckOutputFile(database);
   CheckOutputFile(output, database);
   const server::DemoOptions options;
-  const bool create = !std::filesystem::exists(database);
+  const bool onServer = orbalink::IsServerAddress(database.string());
+  if (!onServer) CheckOutputFile(database);
+  const bool create = onServer ? IsEmptyStore(database) : !std::filesystem::exists(database);
   if (create) {
     console.err << "talbreno: " << Tr("making the demo database {1}", {database.string()}) << "\n";
-    BuildDemo(database, options);
+    if (onServer) {
+      MakeDemoOnServer(database, options);
+    } else {
+      BuildDemo(database, options);
+    }
   }
   RunRequest request;
   request.database = database;
@@ -96,7 +123,8 @@ ExitCode RunDemo(const std::filesystem::path& database, const std::filesystem::p
 Handler DefineDemo(CLI::App& command, Console& console) {
   auto database = std::make_shared<std::string>("talbreno-demo.db");
   auto output = std::make_shared<std::string>("talbreno-demo.pdf");
-  command.add_option("--db", *database, Tr("Demo database file, made when it does not exist"))
+  command.add_option("--db", *database, Tr("Demo database: a file, or a PostgreSQL address (postgresql://...), made when it does "
+                        "not exist or is empty"))
       ->capture_default_str();
   command.add_option("--output", *output, Tr("The PDF to write; - writes the standard output"))
       ->capture_default_str();

@@ -36,7 +36,7 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 // The database, and the files SQLite keeps beside it while it is open (it names them after the
 // database's real path when that is a link).
 void CheckNotTheDatabase(const fs::path& path, const fs::path& database) {
-  if (database.empty()) return;
+  if (database.empty() || orbalink::IsServerAddress(database.string())) return;
   if (SameFile(path, database)) {
     throw BadInput(Tr("output {1} is the database {2}: the document would replace it",
                       {path.string(), database.string()}));

@@ -259,12 +259,16 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   CheckRunCodes(*store, request);
   // Two runs of one login share its work items: the second waits for the first to end.
   const std::string user = text::UCase(platform::SystemUserName());
-  const auto lock = platform::RunLock::Acquire(request.database, user, request.wait, [&] {
+  const auto sayWaiting = [&] {
     console.err << "talbreno: "
                 << Tr("another run of {1} on {2} is in progress; waiting up to {3} s for it to end",
                       {user, request.database.string(), std::to_string(request.wait.count())})
                 << "\n";
-  });
+  };
+  // On a server the lock is the server's, shared by every workstation; beside a file, a file.
+  std::unique_ptr<orbalink::Held> serverLock = store->LockLogin(user, request.wait, sayWaiting);
+  std::unique_ptr<platform::RunLock> fileLock;
+  if (!serverLock) fileLock = platform::RunLock::Acquire(request.database, user, request.wait, sayWaiting);
   PrepareStore(*store);
 
   // One command is one session of the control: the run state starts fresh and goes with it.

@@ -144,6 +144,11 @@ class ItemStore : public Store {
     return count.Integer(0);
   }
 
+  std::unique_ptr<Held> LockLogin(const std::string& login, std::chrono::milliseconds wait,
+                                  const std::function<void()>& waiting) override {
+    return connection_->LockLogin(login, wait, waiting);
+  }
+
   void InSnapshot(const std::function<void()>& work) override {
     if (connection_->InTransaction()) {
       work();

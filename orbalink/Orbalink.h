@@ -40,6 +40,12 @@ class Loader {
   virtual bool Load(const std::string& key, std::string_view text) = 0;
 };
 
+// Something held while it lives: a lock, released when it goes.
+class Held {
+ public:
+  virtual ~Held() = default;
+};
+
 class Store : public talbreno::Database {
  public:
   // Administration: creates the file and its dictionary "DICT name". Creating a file that
@@ -79,6 +85,14 @@ class Store : public talbreno::Database {
   // whatever other processes write meanwhile, and the read is opened once rather than item by
   // item. work must not write.
   virtual void InSnapshot(const std::function<void()>& work) = 0;
+
+  // The lock that keeps two runs of one login apart (they share the login's work items),
+  // held while the returned object lives and dropped by the server should the process die.
+  // waiting is called once, before a wait; after wait it fails (kErrStorage) saying another
+  // run of login is in progress. Nothing when the store has no lock of its own: beside a
+  // SQLite file, platform::RunLock locks a file.
+  virtual std::unique_ptr<Held> LockLogin(const std::string& login, std::chrono::milliseconds wait,
+                                          const std::function<void()>& waiting) = 0;
 };
 
 // Runs work in a transaction that is then undone, whether work ends or fails: what it wrote

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "data/DbError.h"
+#include "orbalink/Orbalink.h"
 #include "orbalink/PostgresCause.h"
 
 namespace orbalink::pg {
@@ -127,7 +128,10 @@ void Statement::Reset() {
 }
 
 Connection::Connection(const std::string& address, std::chrono::milliseconds busyWait)
-    : connection_(PQconnectdb(address.c_str())), name_(ShownAddress(address)), busyWait_(busyWait) {
+    : connection_(PQconnectdb(address.c_str())),
+      address_(address),
+      name_(ShownAddress(address)),
+      busyWait_(busyWait) {
   if (PQstatus(connection_) != CONNECTION_OK) {
     const std::string cause = FirstLine(PQerrorMessage(connection_));
     PQfinish(connection_);
@@ -143,8 +147,8 @@ Connection::Connection(const std::string& address, std::chrono::milliseconds bus
                      "SELECT coalesce((SELECT oid::int FROM pg_namespace WHERE nspname = "
                      "current_schema()), 0)"),
               "finding the store's schema");
-  writeLock_ = std::string("SELECT pg_advisory_xact_lock(") + kWriteLockOwner + ", " +
-               PQgetvalue(schema, 0, 0) + ")";
+  schema_ = PQgetvalue(schema, 0, 0);
+  writeLock_ = std::string("SELECT pg_advisory_xact_lock(") + kWriteLockOwner + ", " + schema_ + ")";
   PQclear(schema);
 }
 
@@ -194,6 +198,45 @@ void Connection::MakeLoadTable() {
       "CREATE TEMP TABLE IF NOT EXISTS loaded(file BIGINT NOT NULL, key BYTEA NOT NULL, "
       "PRIMARY KEY(file, key))",
       "preparing a load");
+}
+
+namespace {
+
+class LoginLock : public Held {
+ public:
+  explicit LoginLock(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
+
+ private:
+  std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace
+
+// A 64-bit advisory key, a space apart from the write lock's pair of 32-bit keys: the
+// schema's number above, the login's hash below.
+std::unique_ptr<Held> Connection::LockLogin(const std::string& login,
+                                            std::chrono::milliseconds wait,
+                                            const std::function<void()>& waiting) {
+  auto own = std::make_unique<Connection>(address_, wait);
+  const std::string key =
+      "(" + schema_ + "::bigint << 32) | (hashtext(?1)::bigint & 4294967295)";
+  {
+    auto tryLock = own->Prepared("SELECT pg_try_advisory_lock(" + key + ")");
+    tryLock.Bind(1, login).Step();
+    if (tryLock.View(0) == std::string_view("\1", 1)) return std::make_unique<LoginLock>(std::move(own));
+  }
+  if (waiting) waiting();
+  try {
+    auto lock = own->Prepared("SELECT pg_advisory_lock(" + key + ")");
+    lock.Bind(1, login).Run();
+  } catch (const talbreno::DbError&) {
+    throw talbreno::DbError(
+        talbreno::kErrStorage,
+        "another run of " + login + " on " + name_ + " is still in progress after " +
+            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
+            " s; try again once it has ended");
+  }
+  return std::make_unique<LoginLock>(std::move(own));
 }
 
 // One writer at a time, as on the embedded store: the write lock is taken with the BEGIN, in

@@ -66,6 +66,10 @@ class Connection : public sql::Connection {
   bool InTransaction() const override;
   std::int64_t Changes() const override { return changes_; }
   void MakeLoadTable() override;
+  // A session lock on a connection of its own, which the server drops when the connection
+  // ends, however the process ends.
+  std::unique_ptr<Held> LockLogin(const std::string& login, std::chrono::milliseconds wait,
+                                  const std::function<void()>& waiting) override;
 
   // The result's rows, or a DbError saying in plain words what failed while doing.
   pg_result* Checked(pg_result* result, std::string_view doing);
@@ -83,7 +87,9 @@ class Connection : public sql::Connection {
 
  private:
   pg_conn* connection_ = nullptr;
+  std::string address_;
   std::string name_;
+  std::string schema_;  // the store's schema's number, as text
   std::chrono::milliseconds busyWait_;
   std::string writeLock_;
   std::int64_t changes_ = 0;

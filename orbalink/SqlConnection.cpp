@@ -1,8 +1,14 @@
 #include "orbalink/SqlConnection.h"
 
 #include "data/DbError.h"
+#include "orbalink/Orbalink.h"
 
 namespace orbalink::sql {
+
+std::unique_ptr<Held> Connection::LockLogin(const std::string&, std::chrono::milliseconds,
+                                            const std::function<void()>&) {
+  return nullptr;
+}
 
 InUse Connection::Prepared(std::string_view sql) {
   auto found = statements_.find(sql);

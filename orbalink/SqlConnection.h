@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +13,10 @@
 // with numbered parameters (?1, ?2 ...), transactions that nest, and the few verbs whose
 // wording differs between SQLite and PostgreSQL. The store's own logic (files, items,
 // indexes, selections) is written once against this.
+namespace orbalink {
+class Held;
+}
+
 namespace orbalink::sql {
 
 class Statement {
@@ -104,6 +110,11 @@ class Connection {
 
   // Makes the connection's table for a load's keys (loaded(file, key)), empty or not.
   virtual void MakeLoadTable() = 0;
+
+  // The database's own lock for login's runs (see Store::LockLogin); nothing by default.
+  virtual std::unique_ptr<Held> LockLogin(const std::string& login,
+                                          std::chrono::milliseconds wait,
+                                          const std::function<void()>& waiting);
 
   // How many Transactions are open, the outermost counted. A change made at depth 0 must
   // open its own.
