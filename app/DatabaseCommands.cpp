@@ -1,5 +1,6 @@
 #include "app/DatabaseCommands.h"
 
+#include <algorithm>
 #include <map>
 
 #include "app/Checks.h"
@@ -133,6 +134,79 @@ ImportCount ImportItems(const std::filesystem::path& database, std::istream& in,
     // same items whether this import was kept or not.
     throw std::runtime_error(
         Tr("{1}; importing the same lines again is safe either way", {failure.what()}));
+  }
+  return count;
+}
+
+namespace {
+
+// The target of a copy, opened only when it holds no store yet.
+std::shared_ptr<orbalink::Store> OpenEmptyTarget(const std::filesystem::path& target) {
+  if (!orbalink::IsServerAddress(target.string())) {
+    std::error_code error;
+    if (std::filesystem::exists(target, error)) {
+      throw BadInput(
+          Tr("database {1} exists already; a copy goes into a new one", {target.string()}));
+    }
+    CheckOutputFile(target);
+  }
+  std::shared_ptr<orbalink::Store> store = orbalink::Open(target.string());
+  if (!store->FileNames().empty()) {
+    throw BadInput(
+        Tr("database {1} holds a store already; a copy goes into an empty one", {target.string()}));
+  }
+  return store;
+}
+
+// Dictionaries first: an index a dictionary declares is then kept as each item arrives.
+std::vector<std::string> CopyOrder(std::vector<std::string> files) {
+  std::stable_partition(files.begin(), files.end(), [](const std::string& name) {
+    return orbalink::DescribedFile(name).has_value();
+  });
+  return files;
+}
+
+void CopyAll(orbalink::Store& from, orbalink::Store& to, CopyCount& count, Console& console) {
+  from.InSnapshot([&] {
+    const std::vector<std::string> files = CopyOrder(from.FileNames());
+    std::int64_t total = 0;
+    if (console.showProgress) {
+      for (const std::string& name : files) total += from.CountItems(name);
+    }
+    ProgressLine progress(console, total, Tr("items"));
+    to.InTransaction([&] {
+      for (const std::string& name : files) {
+        if (!to.HasFile(name)) to.CreateFile(FileToCreate(name));
+        const std::shared_ptr<orbalink::Loader> loader = to.OpenForLoading(name);
+        from.VisitItems(name, [&](std::string_view key, std::string_view body) {
+          loader->Load(std::string(key), body);
+          ++count.items;
+          progress.Advance();
+        });
+        ++count.files;
+      }
+    });
+  });
+}
+
+}  // namespace
+
+CopyCount CopyStore(const std::filesystem::path& source, const std::filesystem::path& target,
+                    Console& console) {
+  if (source == target) {
+    throw BadInput(Tr("the copy's source and target are both {1}", {source.string()}));
+  }
+  const std::shared_ptr<orbalink::Store> from = OpenExistingStore(source);
+  const bool onServer = orbalink::IsServerAddress(target.string());
+  CopyCount count;
+  try {
+    const std::shared_ptr<orbalink::Store> to = OpenEmptyTarget(target);
+    CopyAll(*from, *to, count, console);
+  } catch (const BadInput&) {
+    throw;
+  } catch (...) {
+    if (!onServer) orbalink::RemoveStoreFiles(target);
+    throw;
   }
   return count;
 }

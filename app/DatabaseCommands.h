@@ -32,6 +32,19 @@ struct ImportCount {
 ImportCount ImportItems(const std::filesystem::path& database, std::istream& in,
                         const std::string& source, Console& console, std::int64_t lines = 0);
 
+struct CopyCount {
+  std::int64_t items = 0;
+  std::int64_t files = 0;
+};
+
+// Copies every file of the store at source (a SQLite file or a PostgreSQL address) into a
+// new store at target, all or nothing: one read of the source, one transaction on the
+// target. The target must not hold a store yet: a file must not exist (it is removed again
+// on failure), a server's schema must hold no file. Dictionaries go first, so the target's
+// indexes are kept as its items arrive. On a terminal the progress goes to console.err.
+CopyCount CopyStore(const std::filesystem::path& source, const std::filesystem::path& target,
+                    Console& console);
+
 // Writes the items of one file, or of every file (dictionaries included), as JSON lines on
 // console.out, files in name order and items in key order: one read of the database, one
 // ordered pass, each line written as it is read, so that memory stays the same whatever the

@@ -18,9 +18,10 @@ namespace {
 // The database of an import or export comes, like a run's, from --db, TALBRENO_DB or the
 // settings, so that a clerk who set it once never types it.
 void DeclareDatabase(CLI::App& command, std::string& database) {
-  command.add_option("-d,--db", database,
-                     Tr("Database file (it must exist); default $TALBRENO_DB, or db in the "
-                        "settings (see `talbreno config`)"));
+  command.add_option(
+      "-d,--db", database,
+      Tr("Database: a file (it must exist) or a PostgreSQL address (postgresql://...); "
+         "default $TALBRENO_DB, or db in the settings (see `talbreno config`)"));
 }
 
 std::string DatabaseOf(const CLI::App& command, const std::string& given) {
@@ -35,7 +36,11 @@ std::string DatabaseOf(const CLI::App& command, const std::string& given) {
 
 Handler DefineCreate(CLI::App& command, Console& console) {
   auto path = std::make_shared<std::string>();
-  command.add_option("FILE", *path, Tr("The new database file (it must not exist)"))->required();
+  command
+      .add_option("FILE", *path,
+                  Tr("The new database: a file (it must not exist), or a PostgreSQL address whose "
+                     "schema holds no store yet"))
+      ->required();
   return [path, &console] {
     CreateDatabase(*path);
     console.out << Tr("Created {1}", {*path}) << "\n";
@@ -100,6 +105,26 @@ Handler DefineExport(CLI::App& command, Console& console) {
   };
 }
 
+Handler DefineCopy(CLI::App& command, Console& console) {
+  auto source = std::make_shared<std::string>();
+  auto target = std::make_shared<std::string>();
+  command.add_option("SOURCE", *source, Tr("The database to copy: a file or postgresql://..."))
+      ->required();
+  command
+      .add_option("TARGET", *target,
+                  Tr("Where the copy goes: a new file, or a PostgreSQL address whose schema "
+                     "holds no store yet"))
+      ->required();
+  return [source, target, &console] {
+    const CopyCount count = CopyStore(*source, *target, console);
+    console.out << Tr("Copied {1} of {2} into {3}",
+                      {TrCount("{1} item", "{1} items", count.items),
+                       TrCount("{1} file", "{1} files", count.files), *target})
+                << "\n";
+    return ExitCode::kDone;
+  };
+}
+
 }  // namespace
 
 Handler DefineDb(CLI::App& command, Console& console) {
@@ -117,6 +142,10 @@ Handler DefineDb(CLI::App& command, Console& console) {
       command.add_subcommand("export", Tr("Write the items out as JSON lines, by file and key"));
   SpeakTheLocalesLanguage(*exported);
   handlers.emplace_back(exported, DefineExport(*exported, console));
+  CLI::App* copy = command.add_subcommand(
+      "copy", Tr("Copy a whole store between a file and a PostgreSQL server, all or nothing"));
+  SpeakTheLocalesLanguage(*copy);
+  handlers.emplace_back(copy, DefineCopy(*copy, console));
   return [handlers] {
     for (const auto& [sub, handler] : handlers) {
       if (sub->parsed()) return handler();

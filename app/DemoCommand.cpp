@@ -62,9 +62,10 @@ bool MakeDemoOnServer(const std::filesystem::path& address, const server::DemoOp
 ExitCode MakeDemo(const std::filesystem::path& database, Console& console) {
   if (orbalink::IsServerAddress(database.string())) {
     if (!MakeDemoOnServer(database, server::DemoOptions())) {
-      throw BadInput(Tr("the database {1} holds a store already; the demo is made only in an "
-                        "empty one",
-                        {database.string()}));
+      throw BadInput(
+          Tr("the database {1} holds a store already; the demo is made only in an "
+             "empty one",
+             {database.string()}));
     }
     console.out << database.string() << "\n";
     return ExitCode::kDone;
@@ -123,8 +124,11 @@ ExitCode RunDemo(const std::filesystem::path& database, const std::filesystem::p
 Handler DefineDemo(CLI::App& command, Console& console) {
   auto database = std::make_shared<std::string>("talbreno-demo.db");
   auto output = std::make_shared<std::string>("talbreno-demo.pdf");
-  command.add_option("--db", *database, Tr("Demo database: a file, or a PostgreSQL address (postgresql://...), made when it does "
-                        "not exist or is empty"))
+  command
+      .add_option(
+          "--db", *database,
+          Tr("Demo database: a file, or a PostgreSQL address (postgresql://...), made when it does "
+             "not exist or is empty"))
       ->capture_default_str();
   command.add_option("--output", *output, Tr("The PDF to write; - writes the standard output"))
       ->capture_default_str();

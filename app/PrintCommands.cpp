@@ -17,9 +17,10 @@ namespace {
 std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::string> printer,
                                        std::shared_ptr<std::string> output, bool reprint) {
   auto request = std::make_shared<RunRequest>();
-  command.add_option("-d,--db", request->database,
-                     Tr("Database file (it must exist); default $TALBRENO_DB, or db in the "
-                        "settings (see `talbreno config`)"));
+  command.add_option(
+      "-d,--db", request->database,
+      Tr("Database: a file (it must exist) or a PostgreSQL address (postgresql://...); "
+         "default $TALBRENO_DB, or db in the settings (see `talbreno config`)"));
   command.add_option("--period", request->period, Tr("Period of the run, YYYYMM"))->required();
   command.add_option("--entity", request->entity,
                      Tr("Entity code; default entity in the settings"));

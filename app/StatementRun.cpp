@@ -268,7 +268,8 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   // On a server the lock is the server's, shared by every workstation; beside a file, a file.
   std::unique_ptr<orbalink::Held> serverLock = store->LockLogin(user, request.wait, sayWaiting);
   std::unique_ptr<platform::RunLock> fileLock;
-  if (!serverLock) fileLock = platform::RunLock::Acquire(request.database, user, request.wait, sayWaiting);
+  if (!serverLock)
+    fileLock = platform::RunLock::Acquire(request.database, user, request.wait, sayWaiting);
   PrepareStore(*store);
 
   // One command is one session of the control: the run state starts fresh and goes with it.

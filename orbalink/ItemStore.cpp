@@ -126,7 +126,7 @@ class ItemStore : public Store {
     RequireName("file name", file);
     const std::int64_t id = FileId(file);
     // The primary key is (file, key): the rows come in key order without a sort.
-    auto items = connection_->Prepared("SELECT key, body FROM items WHERE file = ?1 ORDER BY key");
+    auto items = connection_->Scanned("SELECT key, body FROM items WHERE file = ?1 ORDER BY key");
     items.Bind(1, id);
     while (items.Step()) visit(items.View(0), items.View(1));
   }

@@ -53,8 +53,11 @@ void IgnoreNotice(void*, const char*) {
 
 }  // namespace
 
-Statement::Statement(Connection& connection, std::string sql)
-    : connection_(connection), sql_(std::move(sql)), name_(connection.NextStatementName()) {
+Statement::Statement(Connection& connection, std::string sql, bool scanning)
+    : connection_(connection),
+      sql_(std::move(sql)),
+      name_(connection.NextStatementName()),
+      scanning_(scanning) {
   const std::string translated = ServerSql(sql_, positions_);
   parameters_.resize(positions_.size());
   PQclear(connection_.Checked(
@@ -88,6 +91,7 @@ void Statement::BindInteger(int index, std::int64_t number) {
 }
 
 void Statement::Execute() {
+  started_ = true;
   std::vector<const char*> values;
   std::vector<int> lengths;
   std::vector<int> formats;
@@ -96,6 +100,14 @@ void Statement::Execute() {
     lengths.push_back(static_cast<int>(parameter.value.size()));
     formats.push_back(parameter.format);
   }
+  if (scanning_) {
+    if (PQsendQueryPrepared(connection_.Handle(), name_.c_str(), static_cast<int>(values.size()),
+                            values.data(), lengths.data(), formats.data(), 1) == 0 ||
+        PQsetSingleRowMode(connection_.Handle()) == 0) {
+      connection_.Checked(nullptr, "running " + sql_);
+    }
+    return;
+  }
   result_ = connection_.Checked(
       PQexecPrepared(connection_.Handle(), name_.c_str(), static_cast<int>(values.size()),
                      values.data(), lengths.data(), formats.data(), 1),
@@ -103,7 +115,25 @@ void Statement::Execute() {
   connection_.CountChanges(result_);
 }
 
+// One row per result in single-row mode, then an empty result, then none.
+bool Statement::StepScan() {
+  if (!started_) Execute();
+  PQclear(result_);
+  result_ = PQgetResult(connection_.Handle());
+  if (result_ == nullptr) return false;
+  if (PQresultStatus(result_) == PGRES_SINGLE_TUPLE) {
+    row_ = 0;
+    return true;
+  }
+  pg_result* last = result_;
+  result_ = nullptr;
+  Reset();  // reads what the server still sends, so the connection is free again
+  PQclear(connection_.Checked(last, "running " + sql_));
+  return false;
+}
+
 bool Statement::Step() {
+  if (scanning_) return StepScan();
   if (result_ == nullptr) {
     Execute();
     row_ = -1;
@@ -124,6 +154,11 @@ void Statement::Reset() {
   PQclear(result_);
   result_ = nullptr;
   row_ = -1;
+  if (scanning_ && started_) {
+    // A scan left before its end: its remaining rows are read and dropped.
+    while (pg_result* rest = PQgetResult(connection_.Handle())) PQclear(rest);
+  }
+  started_ = false;
   for (Parameter& parameter : parameters_) parameter = Parameter{};
 }
 
@@ -186,6 +221,10 @@ void Connection::Exec(const std::string& sql, std::string_view doing) {
 
 std::unique_ptr<sql::Statement> Connection::Prepare(std::string_view sql) {
   return std::make_unique<Statement>(*this, std::string(sql));
+}
+
+std::unique_ptr<sql::Statement> Connection::PrepareScan(std::string_view sql) {
+  return std::make_unique<Statement>(*this, std::string(sql), true);
 }
 
 bool Connection::InTransaction() const {

@@ -23,8 +23,9 @@ class Connection;
 
 class Statement : public sql::Statement {
  public:
-  // sql uses ?1, ?2 ...; the server's $1, $2 ... are numbered as they first appear.
-  Statement(Connection& connection, std::string sql);
+  // sql uses ?1, ?2 ...; the server's $1, $2 ... are numbered as they first appear. A
+  // scanning statement reads its rows from the server one at a time.
+  Statement(Connection& connection, std::string sql, bool scanning = false);
   ~Statement() override;
 
   bool Step() override;
@@ -44,6 +45,7 @@ class Statement : public sql::Statement {
   };
   Parameter& At(int index);
   void Execute();
+  bool StepScan();
 
   Connection& connection_;
   std::string sql_;
@@ -52,6 +54,8 @@ class Statement : public sql::Statement {
   std::vector<Parameter> parameters_;
   pg_result* result_ = nullptr;
   int row_ = -1;
+  bool scanning_;
+  bool started_ = false;
 };
 
 class Connection : public sql::Connection {
@@ -79,6 +83,7 @@ class Connection : public sql::Connection {
 
  protected:
   std::unique_ptr<sql::Statement> Prepare(std::string_view sql) override;
+  std::unique_ptr<sql::Statement> PrepareScan(std::string_view sql) override;
   void BeginWrite() override;
   void CommitWrite() override;
   void RollbackWrite() noexcept override;

@@ -17,6 +17,13 @@ InUse Connection::Prepared(std::string_view sql) {
   return InUse(*found->second);
 }
 
+InUse Connection::Scanned(std::string_view sql) {
+  auto found = scans_.find(sql);
+  if (found == scans_.end()) found = scans_.emplace(sql, PrepareScan(sql)).first;
+  found->second->Reset();
+  return InUse(*found->second);
+}
+
 // Beginning and ending run once per write in a busy program, hence prepared statements.
 Transaction::Transaction(Connection& connection)
     : connection_(connection), outermost_(!connection.InTransaction()) {

@@ -101,6 +101,10 @@ class Connection {
   // A prepared statement kept for the connection's life, reset and ready to bind; reset
   // again when its use goes.
   InUse Prepared(std::string_view sql);
+  // A prepared query whose rows are read as they come rather than all at once, for a pass
+  // over a whole file: memory stays the same however many rows. Nothing else may use the
+  // connection until its use ends.
+  InUse Scanned(std::string_view sql);
   // The database as its user named it (a file's path, a server's address without password).
   virtual const std::string& Name() const = 0;
   // True while a transaction is open on the connection.
@@ -132,6 +136,8 @@ class Connection {
 
  protected:
   virtual std::unique_ptr<Statement> Prepare(std::string_view sql) = 0;
+  // By default a statement's rows are read one at a time already (SQLite).
+  virtual std::unique_ptr<Statement> PrepareScan(std::string_view sql) { return Prepare(sql); }
 
   // The outermost write transaction: begun holding the store's write lock, so that it never
   // fails half way for want of it and no other writer works beside it.
@@ -150,6 +156,7 @@ class Connection {
 
   // Keyed by the SQL text itself; less<> finds a literal without building a string.
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
+  std::map<std::string, std::unique_ptr<Statement>, std::less<>> scans_;
   std::vector<bool> spoiled_;  // one flag per open Transaction, innermost last
   std::map<std::int64_t, std::vector<long>> remembered_;
 };
