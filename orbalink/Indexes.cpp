@@ -36,7 +36,7 @@ std::vector<long> Indexes::IndexedAttributes(std::int64_t file) {
 void Indexes::Enter(const char* sql, std::int64_t file, long attribute, const std::string& key,
                     std::string_view body) {
   for (std::string_view value : AttributeValues(key, body, attribute)) {
-    auto statement = connection_.Prepared(sql);
+    auto statement = connection_.Deferred(sql);
     statement.Bind(1, file).Bind(2, std::int64_t{attribute}).BindBlob(3, value).Bind(4, key);
     statement.Run();
   }

@@ -8,10 +8,12 @@ namespace orbalink {
 
 std::optional<std::string> ItemFile::Find(const std::string& key) {
   RequireName("item key", key);
+  if (const std::optional<std::string>* known = connection_->KnownItem(id_, key)) return *known;
   auto select = connection_->Prepared("SELECT body FROM items WHERE file = ?1 AND key = ?2");
   select.Bind(1, id_).Bind(2, key);
   std::optional<std::string> body;
   if (select.Step()) body = select.Text(0);
+  connection_->Know(id_, key, body);
   return body;
 }
 
@@ -42,8 +44,9 @@ void ItemFile::Delete(const std::string& key) {
   RequireName("item key", key);
   Change([&] {
     const std::optional<std::string> before = Find(key);
-    auto remove = connection_->Prepared("DELETE FROM items WHERE file = ?1 AND key = ?2");
+    auto remove = connection_->Deferred("DELETE FROM items WHERE file = ?1 AND key = ?2");
     remove.Bind(1, id_).Bind(2, key).Run();
+    connection_->Know(id_, key, std::nullopt);
     FollowChange(key, before, std::nullopt);
   });
 }
@@ -54,9 +57,10 @@ void ItemFile::Write(const std::string& key, const std::string& text) {
     const std::optional<std::string> before = Find(key);
     // The read has told which of the two it is; each is one step of the table's b-tree.
     auto write =
-        connection_->Prepared(before ? "UPDATE items SET body = ?3 WHERE file = ?1 AND key = ?2"
+        connection_->Deferred(before ? "UPDATE items SET body = ?3 WHERE file = ?1 AND key = ?2"
                                      : "INSERT INTO items(file, key, body) VALUES (?1, ?2, ?3)");
     write.Bind(1, id_).Bind(2, key).BindBlob(3, text).Run();
+    connection_->Know(id_, key, text);
     FollowChange(key, before, text);
   });
 }

@@ -53,13 +53,14 @@ void IgnoreNotice(void*, const char*) {
 
 }  // namespace
 
-Statement::Statement(Connection& connection, std::string sql, bool scanning)
+Statement::Statement(Connection& connection, std::string sql, Kind kind)
     : connection_(connection),
       sql_(std::move(sql)),
       name_(connection.NextStatementName()),
-      scanning_(scanning) {
+      kind_(kind) {
   const std::string translated = ServerSql(sql_, positions_);
   parameters_.resize(positions_.size());
+  connection_.Flush();  // preparing waits for the server: what was sent ahead is read first
   PQclear(connection_.Checked(
       PQprepare(connection_.Handle(), name_.c_str(), translated.c_str(), 0, nullptr),
       "preparing " + sql_));
@@ -100,7 +101,17 @@ void Statement::Execute() {
     lengths.push_back(static_cast<int>(parameter.value.size()));
     formats.push_back(parameter.format);
   }
-  if (scanning_) {
+  if (kind_ == Kind::kDeferred && connection_.InTransaction()) {
+    connection_.SendDeferred(name_, values, lengths, formats, sql_);
+    return;
+  }
+  if (connection_.HasDeferred() && kind_ != Kind::kScanning) {
+    result_ = connection_.ExecuteAfterDeferred(name_, values, lengths, formats, sql_);
+    connection_.CountChanges(result_);
+    return;
+  }
+  connection_.Flush();
+  if (kind_ == Kind::kScanning) {
     if (PQsendQueryPrepared(connection_.Handle(), name_.c_str(), static_cast<int>(values.size()),
                             values.data(), lengths.data(), formats.data(), 1) == 0 ||
         PQsetSingleRowMode(connection_.Handle()) == 0) {
@@ -133,10 +144,11 @@ bool Statement::StepScan() {
 }
 
 bool Statement::Step() {
-  if (scanning_) return StepScan();
+  if (kind_ == Kind::kScanning) return StepScan();
   if (result_ == nullptr) {
     Execute();
     row_ = -1;
+    if (result_ == nullptr) return false;  // sent ahead: no row to read
   }
   return ++row_ < PQntuples(result_);
 }
@@ -154,7 +166,7 @@ void Statement::Reset() {
   PQclear(result_);
   result_ = nullptr;
   row_ = -1;
-  if (scanning_ && started_) {
+  if (kind_ == Kind::kScanning && started_) {
     // A scan left before its end: its remaining rows are read and dropped.
     while (pg_result* rest = PQgetResult(connection_.Handle())) PQclear(rest);
   }
@@ -183,7 +195,8 @@ Connection::Connection(const std::string& address, std::chrono::milliseconds bus
                      "current_schema()), 0)"),
               "finding the store's schema");
   schema_ = PQgetvalue(schema, 0, 0);
-  writeLock_ = std::string("SELECT pg_advisory_xact_lock(") + kWriteLockOwner + ", " + schema_ + ")";
+  writeLock_ =
+      std::string("SELECT pg_advisory_xact_lock(") + kWriteLockOwner + ", " + schema_ + ")";
   PQclear(schema);
 }
 
@@ -197,15 +210,99 @@ PGresult* Connection::Checked(PGresult* result, std::string_view doing) {
       (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE)) {
     return result;
   }
+  throw Failure(result, doing);
+}
+
+talbreno::DbError Connection::Failure(PGresult* result, std::string_view doing) {
   const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-  std::string message = result != nullptr ? PQresultErrorMessage(result) : "";
-  if (message.empty()) message = PQerrorMessage(connection_);
-  PQclear(result);
   // libpq gives a lost connection no SQLSTATE of its own.
   const std::string sqlState =
       state != nullptr ? state : (PQstatus(connection_) == CONNECTION_BAD ? "08006" : "");
-  throw talbreno::DbError(talbreno::kErrStorage, PlainCause(sqlState, name_, busyWait_, message) +
-                                                     ", while " + std::string(doing));
+  std::string message = result != nullptr ? PQresultErrorMessage(result) : "";
+  if (message.empty()) message = PQerrorMessage(connection_);
+  PQclear(result);
+  return talbreno::DbError(talbreno::kErrStorage, PlainCause(sqlState, name_, busyWait_, message) +
+                                                      ", while " + std::string(doing));
+}
+
+void Connection::SendDeferred(const std::string& name, const std::vector<const char*>& values,
+                              const std::vector<int>& lengths, const std::vector<int>& formats,
+                              const std::string& sql) {
+  // A pipeline the client never reads could fill the server's output and stall both sides;
+  // a few hundred writes' answers are far below that.
+  constexpr std::size_t kMostAhead = 256;
+  if (deferred_.size() >= kMostAhead) Flush();
+  if (PQpipelineStatus(connection_) == PQ_PIPELINE_OFF && PQenterPipelineMode(connection_) == 0) {
+    Checked(nullptr, "sending " + sql);
+  }
+  if (PQsendQueryPrepared(connection_, name.c_str(), static_cast<int>(values.size()), values.data(),
+                          lengths.data(), formats.data(), 1) == 0) {
+    Checked(nullptr, "sending " + sql);
+  }
+  deferred_.push_back(sql);
+}
+
+void Connection::ReadQuery(const std::string& sql, std::optional<talbreno::DbError>& failure,
+                           PGresult** keep) {
+  while (PGresult* result = PQgetResult(connection_)) {
+    const ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+      if (keep != nullptr && *keep == nullptr) {
+        *keep = result;
+        continue;
+      }
+    } else if (status != PGRES_PIPELINE_ABORTED && !failure) {
+      failure = Failure(result, "running " + sql);
+      continue;
+    }
+    PQclear(result);
+  }
+}
+
+// The sync's own result ends the exchange; a lost connection gives none.
+void Connection::EndPipeline(std::optional<talbreno::DbError>& failure) {
+  PGresult* sync = PQgetResult(connection_);
+  const bool synced = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+  PQclear(sync);
+  deferred_.clear();
+  if (!synced || PQexitPipelineMode(connection_) == 0) {
+    if (!failure) failure = Failure(nullptr, "ending a pipeline of writes");
+  }
+  if (failure) {
+    SpoilInnermost();
+    throw *failure;
+  }
+}
+
+PGresult* Connection::ExecuteAfterDeferred(const std::string& name,
+                                           const std::vector<const char*>& values,
+                                           const std::vector<int>& lengths,
+                                           const std::vector<int>& formats,
+                                           const std::string& sql) {
+  std::optional<talbreno::DbError> failure;
+  if (PQsendQueryPrepared(connection_, name.c_str(), static_cast<int>(values.size()), values.data(),
+                          lengths.data(), formats.data(), 1) == 0 ||
+      PQpipelineSync(connection_) == 0) {
+    failure = Failure(nullptr, "running " + sql);
+  }
+  for (const std::string& write : std::vector<std::string>(deferred_)) ReadQuery(write, failure);
+  PGresult* result = nullptr;
+  ReadQuery(sql, failure, &result);
+  try {
+    EndPipeline(failure);
+  } catch (...) {
+    PQclear(result);
+    throw;
+  }
+  return result;
+}
+
+void Connection::Flush() {
+  if (deferred_.empty()) return;
+  std::optional<talbreno::DbError> failure;
+  if (PQpipelineSync(connection_) == 0) failure = Failure(nullptr, "sending writes");
+  for (const std::string& write : std::vector<std::string>(deferred_)) ReadQuery(write, failure);
+  EndPipeline(failure);
 }
 
 void Connection::CountChanges(PGresult* result) {
@@ -214,6 +311,7 @@ void Connection::CountChanges(PGresult* result) {
 }
 
 void Connection::Exec(const std::string& sql, std::string_view doing) {
+  Flush();
   PGresult* result = Checked(PQexec(connection_, sql.c_str()), doing);
   CountChanges(result);
   PQclear(result);
@@ -224,7 +322,11 @@ std::unique_ptr<sql::Statement> Connection::Prepare(std::string_view sql) {
 }
 
 std::unique_ptr<sql::Statement> Connection::PrepareScan(std::string_view sql) {
-  return std::make_unique<Statement>(*this, std::string(sql), true);
+  return std::make_unique<Statement>(*this, std::string(sql), Statement::Kind::kScanning);
+}
+
+std::unique_ptr<sql::Statement> Connection::PrepareDeferred(std::string_view sql) {
+  return std::make_unique<Statement>(*this, std::string(sql), Statement::Kind::kDeferred);
 }
 
 bool Connection::InTransaction() const {
@@ -257,12 +359,12 @@ std::unique_ptr<Held> Connection::LockLogin(const std::string& login,
                                             std::chrono::milliseconds wait,
                                             const std::function<void()>& waiting) {
   auto own = std::make_unique<Connection>(address_, wait);
-  const std::string key =
-      "(" + schema_ + "::bigint << 32) | (hashtext(?1)::bigint & 4294967295)";
+  const std::string key = "(" + schema_ + "::bigint << 32) | (hashtext(?1)::bigint & 4294967295)";
   {
     auto tryLock = own->Prepared("SELECT pg_try_advisory_lock(" + key + ")");
     tryLock.Bind(1, login).Step();
-    if (tryLock.View(0) == std::string_view("\1", 1)) return std::make_unique<LoginLock>(std::move(own));
+    if (tryLock.View(0) == std::string_view("\1", 1))
+      return std::make_unique<LoginLock>(std::move(own));
   }
   if (waiting) waiting();
   try {
@@ -311,6 +413,11 @@ void Connection::CommitWrite() {
 }
 
 void Connection::RollbackWrite() noexcept {
+  try {
+    Flush();
+  } catch (const talbreno::DbError&) {
+    // What was sent ahead is undone with the rest.
+  }
   PQclear(PQexec(connection_, "ROLLBACK"));
 }
 

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/DbError.h"
 #include "orbalink/SqlConnection.h"
 
 struct pg_conn;
@@ -25,7 +27,8 @@ class Statement : public sql::Statement {
  public:
   // sql uses ?1, ?2 ...; the server's $1, $2 ... are numbered as they first appear. A
   // scanning statement reads its rows from the server one at a time.
-  Statement(Connection& connection, std::string sql, bool scanning = false);
+  enum class Kind { kPlain, kScanning, kDeferred };
+  Statement(Connection& connection, std::string sql, Kind kind = Kind::kPlain);
   ~Statement() override;
 
   bool Step() override;
@@ -54,7 +57,7 @@ class Statement : public sql::Statement {
   std::vector<Parameter> parameters_;
   pg_result* result_ = nullptr;
   int row_ = -1;
-  bool scanning_;
+  Kind kind_;
   bool started_ = false;
 };
 
@@ -77,6 +80,20 @@ class Connection : public sql::Connection {
 
   // The result's rows, or a DbError saying in plain words what failed while doing.
   pg_result* Checked(pg_result* result, std::string_view doing);
+
+  // Writes inside a transaction are sent ahead in a pipeline and their results read with
+  // the next statement that waits for its own: one exchange with the server for them all.
+  void SendDeferred(const std::string& name, const std::vector<const char*>& values,
+                    const std::vector<int>& lengths, const std::vector<int>& formats,
+                    const std::string& sql);
+  // Runs a statement after the writes sent ahead, in the same exchange: its result, or the
+  // first failure among them all.
+  pg_result* ExecuteAfterDeferred(const std::string& name, const std::vector<const char*>& values,
+                                  const std::vector<int>& lengths, const std::vector<int>& formats,
+                                  const std::string& sql);
+  // Reads the results of the writes sent ahead; the first failure among them is thrown.
+  void Flush();
+  bool HasDeferred() const { return !deferred_.empty(); }
   pg_conn* Handle() const { return connection_; }
   std::string NextStatementName() { return "s" + std::to_string(++statements_); }
   void CountChanges(pg_result* result);
@@ -84,6 +101,7 @@ class Connection : public sql::Connection {
  protected:
   std::unique_ptr<sql::Statement> Prepare(std::string_view sql) override;
   std::unique_ptr<sql::Statement> PrepareScan(std::string_view sql) override;
+  std::unique_ptr<sql::Statement> PrepareDeferred(std::string_view sql) override;
   void BeginWrite() override;
   void CommitWrite() override;
   void RollbackWrite() noexcept override;
@@ -99,6 +117,15 @@ class Connection : public sql::Connection {
   std::string writeLock_;
   std::int64_t changes_ = 0;
   int statements_ = 0;
+  std::vector<std::string> deferred_;  // the SQL of each write sent ahead, unread
+
+  // The error a failed result stands for; result is cleared.
+  talbreno::DbError Failure(pg_result* result, std::string_view doing);
+  // Reads one query's results in the pipeline; keeps the first failure in failure, and the
+  // result itself when keep is given.
+  void ReadQuery(const std::string& sql, std::optional<talbreno::DbError>& failure,
+                 pg_result** keep = nullptr);
+  void EndPipeline(std::optional<talbreno::DbError>& failure);
 };
 
 }  // namespace orbalink::pg

@@ -17,9 +17,46 @@ InUse Connection::Prepared(std::string_view sql) {
   return InUse(*found->second);
 }
 
+const std::optional<std::string>* Connection::KnownItem(std::int64_t file,
+                                                        std::string_view key) const {
+  if (spoiled_.empty()) return nullptr;
+  const auto items = known_.find(file);
+  if (items == known_.end()) return nullptr;
+  const auto found = items->second.find(key);
+  return found == items->second.end() ? nullptr : &found->second;
+}
+
+void Connection::Know(std::int64_t file, std::string_view key,
+                      std::optional<std::string_view> body) {
+  if (spoiled_.empty()) return;
+  // A transaction that reads a whole file keeps no more than this many items known.
+  constexpr std::size_t kMostKnown = 100000;
+  if (knownCount_ >= kMostKnown) {
+    known_.clear();
+    knownCount_ = 0;
+  }
+  std::optional<std::string> copy;
+  if (body) copy.emplace(*body);
+  auto& items = known_[file];
+  const auto found = items.find(key);
+  if (found != items.end()) {
+    found->second = std::move(copy);
+  } else {
+    items.emplace(std::string(key), std::move(copy));
+    ++knownCount_;
+  }
+}
+
 InUse Connection::Scanned(std::string_view sql) {
   auto found = scans_.find(sql);
   if (found == scans_.end()) found = scans_.emplace(sql, PrepareScan(sql)).first;
+  found->second->Reset();
+  return InUse(*found->second);
+}
+
+InUse Connection::Deferred(std::string_view sql) {
+  auto found = deferred_.find(sql);
+  if (found == deferred_.end()) found = deferred_.emplace(sql, PrepareDeferred(sql)).first;
   found->second->Reset();
   return InUse(*found->second);
 }
@@ -29,7 +66,7 @@ Transaction::Transaction(Connection& connection)
     : connection_(connection), outermost_(!connection.InTransaction()) {
   if (outermost_) {
     connection_.BeginWrite();
-    connection_.remembered_.clear();
+    connection_.Forget();
   } else {
     connection_.Prepared("SAVEPOINT nested").Run();
   }
@@ -39,15 +76,20 @@ Transaction::Transaction(Connection& connection)
 Transaction::~Transaction() {
   if (done_) return;
   connection_.spoiled_.pop_back();
-  connection_.remembered_.clear();
+  connection_.Forget();
   if (outermost_) {
     connection_.RollbackWrite();
     return;
   }
-  try {
-    connection_.Exec("ROLLBACK TO nested; RELEASE nested", "undoing a transaction");
-  } catch (...) {
-    // Nothing more can be done from a destructor; the outermost rollback undoes the rest.
+  // A write sent ahead may fail as the rollback goes out: that failure is what is being
+  // undone, so the rollback is sent again once it has been read.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      connection_.Exec("ROLLBACK TO nested; RELEASE nested", "undoing a transaction");
+      return;
+    } catch (...) {
+      // Nothing more can be done from a destructor; the outermost rollback undoes the rest.
+    }
   }
 }
 
@@ -63,7 +105,7 @@ void Transaction::Commit() {
     connection_.Prepared("RELEASE nested").Run();
   }
   connection_.spoiled_.pop_back();
-  if (outermost_) connection_.remembered_.clear();
+  if (outermost_) connection_.Forget();
   done_ = true;
 }
 

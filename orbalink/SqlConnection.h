@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,10 @@ class Connection {
   // over a whole file: memory stays the same however many rows. Nothing else may use the
   // connection until its use ends.
   InUse Scanned(std::string_view sql);
+  // A prepared write whose outcome nothing waits for: inside a transaction a server may take
+  // it with the next statements in one exchange, and a failure then comes out of a later
+  // statement of the transaction, which can only be undone. Its Changes() are not known.
+  InUse Deferred(std::string_view sql);
   // The database as its user named it (a file's path, a server's address without password).
   virtual const std::string& Name() const = 0;
   // True while a transaction is open on the connection.
@@ -116,8 +121,7 @@ class Connection {
   virtual void MakeLoadTable() = 0;
 
   // The database's own lock for login's runs (see Store::LockLogin); nothing by default.
-  virtual std::unique_ptr<Held> LockLogin(const std::string& login,
-                                          std::chrono::milliseconds wait,
+  virtual std::unique_ptr<Held> LockLogin(const std::string& login, std::chrono::milliseconds wait,
                                           const std::function<void()>& waiting);
 
   // How many Transactions are open, the outermost counted. A change made at depth 0 must
@@ -134,10 +138,19 @@ class Connection {
   // rollback, begin or end forgets them all.
   std::map<std::int64_t, std::vector<long>>& Remembered() { return remembered_; }
 
+  // The items read or written inside the open transaction, by file and key (nothing for an
+  // item known to be absent), so that writing an item just read does not read it again to
+  // follow its index entries: a billing run reads each invoice, then writes it. Forgotten
+  // with the answers above.
+  const std::optional<std::string>* KnownItem(std::int64_t file, std::string_view key) const;
+  void Know(std::int64_t file, std::string_view key, std::optional<std::string_view> body);
+
  protected:
   virtual std::unique_ptr<Statement> Prepare(std::string_view sql) = 0;
   // By default a statement's rows are read one at a time already (SQLite).
   virtual std::unique_ptr<Statement> PrepareScan(std::string_view sql) { return Prepare(sql); }
+  // By default a write is run when asked (SQLite has no exchange to save).
+  virtual std::unique_ptr<Statement> PrepareDeferred(std::string_view sql) { return Prepare(sql); }
 
   // The outermost write transaction: begun holding the store's write lock, so that it never
   // fails half way for want of it and no other writer works beside it.
@@ -157,8 +170,17 @@ class Connection {
   // Keyed by the SQL text itself; less<> finds a literal without building a string.
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> scans_;
+  std::map<std::string, std::unique_ptr<Statement>, std::less<>> deferred_;
   std::vector<bool> spoiled_;  // one flag per open Transaction, innermost last
   std::map<std::int64_t, std::vector<long>> remembered_;
+  std::map<std::int64_t, std::map<std::string, std::optional<std::string>, std::less<>>> known_;
+  std::size_t knownCount_ = 0;
+
+  void Forget() {
+    remembered_.clear();
+    known_.clear();
+    knownCount_ = 0;
+  }
 };
 
 // All or nothing: the writes made while it lives stay only when Commit is called. The
