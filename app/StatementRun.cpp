@@ -157,8 +157,10 @@ ExitCode Report(const RunLog& log, const RunRequest& request, const std::string&
                 << (request.reprint
                         ? Tr("nothing printed: no archived statement of {1} for these funds in {2}",
                              {entity, request.period})
-                        : Tr("nothing printed: no statement of {1} for these funds in {2}",
-                             {entity, request.period}))
+                    : why.empty()
+                        ? Tr("nothing printed: no statement of {1} for these funds in {2}",
+                             {entity, request.period})
+                        : Tr("nothing printed: {1}", {why}))
                 << "\n";
     return ExitCode::kNothingPrinted;
   }
@@ -293,7 +295,9 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
   control.EndProgress();
   NoteSkippedFailures(log);
   std::string why;
-  if (!log.messages.empty() && !log.failure && !request.reprint) {
+  // Nothing to bill, or nothing left to bill once the server came to it: the invoices the
+  // run selected may have been billed meanwhile by a run on another workstation.
+  if ((!log.messages.empty() || log.statements == 0) && !log.failure && !request.reprint) {
     why = WhyNothingToPrint(*store, request);
   }
   return Report(log, request, Where(printers), summaries, why, console);

@@ -218,7 +218,10 @@ talbreno::DbError Connection::Failure(PGresult* result, std::string_view doing) 
   // libpq gives a lost connection no SQLSTATE of its own.
   const std::string sqlState =
       state != nullptr ? state : (PQstatus(connection_) == CONNECTION_BAD ? "08006" : "");
-  std::string message = result != nullptr ? PQresultErrorMessage(result) : "";
+  // The primary message alone: the whole one begins with its severity ("FATAL:  ...").
+  const char* primary =
+      result != nullptr ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  std::string message = primary != nullptr ? primary : "";
   if (message.empty()) message = PQerrorMessage(connection_);
   PQclear(result);
   return talbreno::DbError(talbreno::kErrStorage, PlainCause(sqlState, name_, busyWait_, message) +

@@ -54,7 +54,8 @@ std::string PlainCause(std::string_view sqlState, const std::string& server,
            Duration(busyWait) + ")";
   }
   if (sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03") {
-    return "the database server of " + database + " is shutting down or restarting";
+    return "the database server of " + database + " is shutting down or restarting (" +
+           FirstLine(serverMessage) + ")";
   }
   if (type == "08") return "the connection to the database server of " + database + " was lost";
   if (sqlState == "53100")

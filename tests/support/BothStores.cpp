@@ -38,16 +38,35 @@ std::string TestServer() {
 }
 
 void RunOnServer(const std::string& sql) {
-  PGconn* connection = PQconnectdb(TestServer().c_str());
-  PQsetNoticeProcessor(
-      connection, [](void*, const char*) {}, nullptr);
-  PGresult* result = PQexec(connection, sql.c_str());
+  ServerSession().Run(sql);
+}
+
+namespace {
+
+void IgnoreNotice(void*, const char*) {
+  // "drop cascades to ..." is not for the test's output.
+}
+
+}  // namespace
+
+ServerSession::ServerSession() : connection_(PQconnectdb(TestServer().c_str())) {
+  PQsetNoticeProcessor(connection_, IgnoreNotice, nullptr);
+}
+
+ServerSession::~ServerSession() {
+  PQfinish(connection_);
+}
+
+std::string ServerSession::Run(const std::string& sql) {
+  PGresult* result = PQexec(connection_, sql.c_str());
   const bool ok =
       PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
-  const std::string message = PQerrorMessage(connection);
+  const std::string first =
+      ok && PQntuples(result) > 0 && PQnfields(result) > 0 ? PQgetvalue(result, 0, 0) : "";
+  const std::string message = PQerrorMessage(connection_);
   PQclear(result);
-  PQfinish(connection);
   if (!ok) throw std::runtime_error("on the test server, " + sql + ": " + message);
+  return first;
 }
 
 ServerScratch::ServerScratch() : schema_(NewSchemaName()) {

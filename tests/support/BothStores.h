@@ -8,6 +8,8 @@
 
 #include "orbalink/Orbalink.h"
 
+struct pg_conn;
+
 // The store tests and the run tests run once on each store: the embedded SQLite file and a
 // PostgreSQL server. The server is the private one scripts/with-postgres starts, found
 // through $TALBRENO_TEST_PG; without it the PostgreSQL cases are skipped, saying so.
@@ -26,6 +28,22 @@ inline constexpr const char* kNoServer =
 
 // Runs sql on the test server as its superuser, outside any store; fails the test on error.
 void RunOnServer(const std::string& sql);
+
+// One connection to the test server as its superuser, kept open: what it locks stays locked
+// until it goes.
+class ServerSession {
+ public:
+  ServerSession();
+  ~ServerSession();
+  ServerSession(const ServerSession&) = delete;
+  ServerSession& operator=(const ServerSession&) = delete;
+
+  // Runs sql; the first column of its first row, "" when it has none. Fails the test on error.
+  std::string Run(const std::string& sql);
+
+ private:
+  ::pg_conn* connection_;
+};
 
 // A schema of its own on the test server, the clerks' logins allowed in it, dropped with
 // everything in it when it goes.

@@ -1,0 +1,142 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <regex>
+#include <thread>
+
+#include "server/Server.h"
+#include "tests/app/Command.h"
+#include "tests/support/BothStores.h"
+
+// Several clerks on one PostgreSQL server, each on a workstation of their own: the server
+// decides who bills what, and a run that loses the server says so and leaves nothing.
+namespace talbreno::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+// A clerk: a system account (the control names its work items after it) and a login on
+// the server. Other system accounts than our own need root to run as; without it every
+// clerk is the account running the tests.
+struct Clerk {
+  std::string system;
+  std::string login;
+};
+
+std::string Launcher(const Clerk& clerk) {
+  if (getuid() != 0 || clerk.system.empty()) return "";
+  return "runuser -u " + clerk.system + " --";
+}
+
+class SharedDatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (TestServer().empty()) GTEST_SKIP() << kNoServer;
+    place_.emplace(StoreKind::kPostgres);
+    server::BuildDemoDatabase(*place_->Open(), {});
+    // The clerks' logins work in the store's tables as the superuser made them.
+    RunOnServer("GRANT ALL ON ALL TABLES IN SCHEMA " + Schema() +
+                " TO clerk_a, clerk_b; GRANT ALL ON ALL SEQUENCES IN SCHEMA " + Schema() +
+                " TO clerk_a, clerk_b");
+  }
+
+  std::string Schema() const {
+    return place_->Location().substr(place_->Location().rfind("%3D") + 3);
+  }
+
+  // The June 2002 run of two funds, as clerk, in a folder of its own.
+  std::future<CommandResult> Print(const Clerk& clerk, const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    const std::vector<std::string> args = {"print",    "--db",     place_->Location(clerk.login),
+                                           "--period", "200206",   "--entity",
+                                           "55",       "--fund",   "CRAMNE",
+                                           "--fund",   "MSA55",    "--printer",
+                                           "MATRIC",   "--output", "out.txt",
+                                           "--wait",   "120"};
+    return std::async(std::launch::async,
+                      [=] { return RunTalbreno(folder, args, "", Launcher(clerk)); });
+  }
+
+  std::string Export() {
+    return RunTalbreno(scratch_.Folder(), {"db", "export", "--db", place_->Location()}).out;
+  }
+
+  Scratch scratch_;
+  std::optional<StorePlace> place_;
+};
+
+// Four runs of the same funds at once, from two logins and two system accounts: one bills
+// and prints every statement, the others find them billed; no invoice is on two statements.
+TEST_F(SharedDatabaseTest, ClerksBillingTheSameFundsAtOnceBillEachInvoiceOnce) {
+  const Clerk clerks[] = {
+      {"nobody", "clerk_a"}, {"daemon", "clerk_b"}, {"nobody", "clerk_a"}, {"", "clerk_b"}};
+  std::vector<std::future<CommandResult>> runs;
+  for (std::size_t i = 0; i < std::size(clerks); ++i) {
+    runs.push_back(Print(clerks[i], scratch_ / ("clerk" + std::to_string(i))));
+  }
+  int printed = 0;
+  std::string paper;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const CommandResult result = runs[i].get();
+    if (result.exitCode == 0) {
+      ++printed;
+      EXPECT_THAT(result.out, ::testing::StartsWith("Printed 6 statements ("));
+      paper = ReadAll(scratch_ / ("clerk" + std::to_string(i)) / "out.txt");
+    } else {
+      EXPECT_EQ(result.exitCode, 1) << result.err;
+      EXPECT_THAT(result.err, HasSubstr("is billed already")) << result.err;
+    }
+  }
+  EXPECT_EQ(printed, 1);
+
+  // The paper is what one clerk alone prints from the same store on a file.
+  StorePlace alone(StoreKind::kSqlite);
+  server::BuildDemoDatabase(*alone.Open(), {});
+  const CommandResult single =
+      RunTalbreno(scratch_.Folder(), {"print", "--db", alone.Location(), "--period", "200206",
+                                      "--entity", "55", "--fund", "CRAMNE", "--fund", "MSA55",
+                                      "--printer", "MATRIC", "--output", "alone.txt"});
+  ASSERT_EQ(single.exitCode, 0) << single.err;
+  EXPECT_EQ(paper, ReadAll(scratch_ / "alone.txt"));
+}
+
+// A run whose connection the server ends (an administrator, a restart) while it waits to
+// write: one line naming the cause, exit 3, and the store as it was.
+TEST_F(SharedDatabaseTest, ARunWhoseConnectionTheServerEndsFailsInOneLineAndLeavesNothing) {
+  const std::string before = Export();
+  ServerSession holder;
+  const std::string schema =
+      holder.Run("SELECT oid FROM pg_namespace WHERE nspname = '" + Schema() + "'");
+  holder.Run("SELECT pg_advisory_lock(1413565518, " + schema + ")");
+  std::future<CommandResult> run = Print({"", "clerk_a"}, scratch_ / "clerk");
+  // The run's backend, waiting for this store's write lock: other tests' runs may be
+  // waiting for theirs on the same server.
+  ServerSession admin;
+  std::string ended;
+  for (int attempt = 0; attempt < 600 && ended != "t"; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ended = admin.Run(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+        "AND query LIKE '%pg_advisory_xact_lock(1413565518, " +
+        schema + ")%' LIMIT 1");
+  }
+  ASSERT_EQ(ended, "t") << "the run never waited for the write lock";
+  const CommandResult result = run.get();
+  holder.Run("SELECT pg_advisory_unlock_all()");
+  EXPECT_EQ(result.exitCode, 3);
+  // The server ends the connection while it waits: libpq tells the ending (57P01) or only
+  // that the connection closed, depending on which it read first.
+  EXPECT_THAT(result.err, ::testing::MatchesRegex(
+                              "talbreno: [^\n]*(the connection to the database server of the "
+                              "database '[^\n]*' was lost|the database server of the database "
+                              "'[^\n]*' is shutting down or restarting)[^\n]*\n"));
+  EXPECT_FALSE(std::filesystem::exists(scratch_ / "clerk" / "out.txt"));
+  EXPECT_EQ(Export(), before);
+}
+
+}  // namespace
+}  // namespace talbreno::testing
