@@ -1,14 +1,48 @@
 #include "orbalink/ItemFile.h"
 
+#include <algorithm>
+
 #include "data/DbError.h"
 #include "orbalink/Indexes.h"
 #include "orbalink/Names.h"
 
 namespace orbalink {
 
+std::int64_t ItemFile::Window(const std::string& key) {
+  const std::int64_t most = connection_->MostReadAhead();
+  if (most <= 1 || connection_->Depth() == 0) return 1;
+  // A read of one item is used by its reader; a window, when half of it was.
+  const bool forward =
+      key > window_.last && (window_.size == 1 || window_.used * 2 >= window_.size);
+  window_.size = forward ? std::min(window_.size * 2, most) : 1;
+  window_.used = 0;
+  window_.first = window_.last = key;
+  return window_.size;
+}
+
+std::optional<std::string> ItemFile::ReadAhead(const std::string& key, std::int64_t window) {
+  auto range = connection_->Prepared(
+      "SELECT key, body FROM items WHERE file = ?1 AND key >= ?2 ORDER BY key LIMIT ?3");
+  range.Bind(1, id_).Bind(2, key).Bind(3, window);
+  std::optional<std::string> body;
+  window_.first = key;
+  while (range.Step()) {
+    const std::string_view found = range.View(0);
+    if (found == key) body = range.Text(1);
+    connection_->Know(id_, found, range.View(1));
+    window_.last = found;
+  }
+  if (!body) connection_->Know(id_, key, std::nullopt);
+  return body;
+}
+
 std::optional<std::string> ItemFile::Find(const std::string& key) {
   RequireName("item key", key);
-  if (const std::optional<std::string>* known = connection_->KnownItem(id_, key)) return *known;
+  if (const std::optional<std::string>* known = connection_->KnownItem(id_, key)) {
+    if (key >= window_.first && key <= window_.last) ++window_.used;
+    return *known;
+  }
+  if (const std::int64_t window = Window(key); window > 1) return ReadAhead(key, window);
   auto select = connection_->Prepared("SELECT body FROM items WHERE file = ?1 AND key = ?2");
   select.Bind(1, id_).Bind(2, key);
   std::optional<std::string> body;

@@ -43,6 +43,13 @@ class ItemFile : public talbreno::File {
 
  private:
   std::optional<std::string> Find(const std::string& key);
+  // Reads key and, when the last items read ahead were used, the items after it in key
+  // order, keeping them known to the transaction: a run that reads invoices in key order
+  // then asks the server once per window rather than once per invoice.
+  std::optional<std::string> ReadAhead(const std::string& key, std::int64_t window);
+  // How many items to read at key: doubled while reads go forward through what was read
+  // ahead, back to one as soon as they do not.
+  std::int64_t Window(const std::string& key);
   // Runs a change of the file so that it is kept whole or not at all.
   void Change(const std::function<void()>& change);
   // Brings the indexes up to date with the change of key from before to after.
@@ -53,6 +60,11 @@ class ItemFile : public talbreno::File {
   std::int64_t id_;
   std::string name_;
   std::optional<Described> described_;
+  struct {
+    std::int64_t size = 1;
+    std::int64_t used = 0;  // items of the last window read since
+    std::string first, last;
+  } window_;
 };
 
 }  // namespace orbalink

@@ -120,6 +120,10 @@ class Connection {
   // Makes the connection's table for a load's keys (loaded(file, key)), empty or not.
   virtual void MakeLoadTable() = 0;
 
+  // How many items a read may fetch ahead in key order inside a transaction: 1 where a read
+  // costs no exchange with a server (SQLite).
+  virtual std::int64_t MostReadAhead() const { return 1; }
+
   // The database's own lock for login's runs (see Store::LockLogin); nothing by default.
   virtual std::unique_ptr<Held> LockLogin(const std::string& login, std::chrono::milliseconds wait,
                                           const std::function<void()>& waiting);

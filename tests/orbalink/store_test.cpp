@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 #include "data/DbError.h"
@@ -115,6 +116,62 @@ TEST(StoreTest, UnopenablePathIsAClearError) {
               std::string::npos)
         << error.what();
   }
+}
+
+// Inside a transaction a server's store keeps the items it read or wrote, and reads ahead in
+// key order; neither may ever answer other than the table would. Reads in key order (where
+// reading ahead starts), backwards and at random, mixed with writes and deletes, against a
+// plain map; then the same after the commit, from a new connection.
+TEST_P(StoreTest, ReadsInsideATransactionAnswerWhatTheTableHolds) {
+  auto store = place().Open();
+  store->CreateFile("F");
+  store->DefineField("F", "TAG", Field{2, Justification::kLeft, true});
+  auto file = store->OpenFile("F");
+  std::map<std::string, std::string> model;
+  for (int i = 0; i < 400; i += 2) {
+    const std::string key = "K" + std::to_string(1000 + i);
+    model[key] = "v" + std::to_string(i) + "\xFE" + std::to_string(i % 3);
+    file->Write(key, model[key]);
+  }
+  unsigned seed = 11;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  auto check = [&](talbreno::File& on, const std::string& key) {
+    const auto found = model.find(key);
+    if (found == model.end()) {
+      EXPECT_EQ(ErrorOf([&] { on.Read(key); }), talbreno::kErrNotFound) << key;
+    } else {
+      EXPECT_EQ(on.Read(key)->Value(), found->second) << key;
+    }
+  };
+  store->InTransaction([&] {
+    for (int i = 0; i < 400; ++i) check(*file, "K" + std::to_string(1000 + i));
+    for (int step = 0; step < 600; ++step) {
+      const std::string key = "K" + std::to_string(1000 + next(420));
+      switch (next(4)) {
+        case 0:
+          model[key] = "w" + std::to_string(step) + "\xFE" + std::to_string(step % 3);
+          file->Write(key, model[key]);
+          break;
+        case 1:
+          model.erase(key);
+          file->Delete(key);
+          break;
+        default:
+          check(*file, key);
+      }
+    }
+    for (int i = 419; i >= 0; --i) check(*file, "K" + std::to_string(1000 + i));
+  });
+  auto again = place().Open()->OpenFile("F");
+  for (int i = 0; i < 420; ++i) check(*again, "K" + std::to_string(1000 + i));
+  std::vector<std::string> tagged;
+  for (const auto& [key, body] : model) {
+    if (body.substr(body.find('\xFE') + 1) == "1") tagged.push_back(key);
+  }
+  EXPECT_EQ(testing::SelectKeys(*store, "SSELECT F WITH TAG = \"1\"", "F"), tagged);
 }
 
 // A server that cannot be reached is one error naming the server as the user wrote it, its
