@@ -177,7 +177,9 @@ void CopyAll(orbalink::Store& from, orbalink::Store& to, CopyCount& count, Conso
     to.InTransaction([&] {
       for (const std::string& name : files) {
         if (!to.HasFile(name)) to.CreateFile(FileToCreate(name));
-        const std::shared_ptr<orbalink::Loader> loader = to.OpenForLoading(name);
+        // A store's file holds each key once.
+        const std::shared_ptr<orbalink::Loader> loader =
+            to.OpenForLoading(name, orbalink::Store::LoadedKeys::kUnique);
         from.VisitItems(name, [&](std::string_view key, std::string_view body) {
           loader->Load(std::string(key), body);
           ++count.items;

@@ -9,10 +9,11 @@ _talbreno_options() {
     config) echo "-h --help" ;;
     demo) echo "-h --help --db --output --make-only" ;;
     words) echo "-h --help --francs" ;;
-    db) echo "-h --help create import export" ;;
+    db) echo "-h --help create import export copy" ;;
     create) echo "-h --help" ;;
     import) echo "-h --help -d --db" ;;
     export) echo "-h --help -d --db --file" ;;
+    copy) echo "-h --help" ;;
   esac
 }
 
@@ -24,7 +25,7 @@ _talbreno() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
     case "$word" in
-      print | reprint | printers | config | demo | words | db | create | import | export)
+      print | reprint | printers | config | demo | words | db | create | import | export | copy)
         command=$word ;;
     esac
   done
@@ -46,7 +47,7 @@ _talbreno() {
     COMPREPLY=($(compgen -W "print reprint printers config demo words db --help --version" -- "$cur"))
   elif [[ "$cur" == -* || "$command" == db ]]; then
     COMPREPLY=($(compgen -W "$(_talbreno_options "$command")" -- "$cur"))
-  elif [[ "$command" == create || "$command" == import ]]; then
+  elif [[ "$command" == create || "$command" == import || "$command" == copy ]]; then
     COMPREPLY=($(compgen -f -- "$cur"))
   fi
 }

@@ -112,6 +112,15 @@ bool ItemFile::AddNew(const std::string& key, std::string_view text) {
   return added;
 }
 
+void ItemFile::Insert(const std::string& key, std::string_view text) {
+  RequireName("item key", key);
+  Change([&] {
+    auto insert = connection_->Deferred("INSERT INTO items(file, key, body) VALUES (?1, ?2, ?3)");
+    insert.Bind(1, id_).Bind(2, key).BindBlob(3, text).Run();
+    FollowChange(key, std::nullopt, text);
+  });
+}
+
 // A change is the item and its index entries together. Alone it is its own transaction.
 // Inside one already open (a server program billing thousands of invoices) a savepoint per
 // change would cost more than the change itself, so a change that fails half-way spoils the

@@ -37,6 +37,9 @@ class ItemFile : public talbreno::File {
   // Adds an item of a key the file does not hold, without looking first: false, writing
   // nothing, when it holds one (the table's key refuses it).
   bool AddNew(const std::string& key, std::string_view text);
+  // Adds an item of a key the file does not hold, without waiting for the database's answer
+  // where it may (inside a transaction on a server): a key it holds fails the transaction.
+  void Insert(const std::string& key, std::string_view text);
   // A dictionary's writes rebuild the indexes of the file it describes.
   bool IsDictionary() const { return described_.has_value(); }
   std::int64_t Id() const { return id_; }

@@ -12,8 +12,9 @@ bool HoldsAnItem(sql::Connection& connection, std::int64_t file) {
 
 }  // namespace
 
-ItemLoader::ItemLoader(std::shared_ptr<sql::Connection> connection, std::shared_ptr<ItemFile> file)
-    : connection_(std::move(connection)), file_(std::move(file)) {
+ItemLoader::ItemLoader(std::shared_ptr<sql::Connection> connection, std::shared_ptr<ItemFile> file,
+                       bool uniqueKeys)
+    : connection_(std::move(connection)), file_(std::move(file)), uniqueKeys_(uniqueKeys) {
   fresh_ = !file_->IsDictionary() && !HoldsAnItem(*connection_, file_->Id());
   if (fresh_) return;
   connection_->MakeLoadTable();
@@ -22,6 +23,10 @@ ItemLoader::ItemLoader(std::shared_ptr<sql::Connection> connection, std::shared_
 }
 
 bool ItemLoader::Load(const std::string& key, std::string_view text) {
+  if (fresh_ && uniqueKeys_) {
+    file_->Insert(key, text);
+    return true;
+  }
   if (fresh_) return file_->AddNew(key, text);
   RequireName("item key", key);
   auto remember =

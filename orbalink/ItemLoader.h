@@ -15,7 +15,9 @@ namespace orbalink {
 // this load wrote being remembered in a temporary table of the connection.
 class ItemLoader : public Loader {
  public:
-  ItemLoader(std::shared_ptr<sql::Connection> connection, std::shared_ptr<ItemFile> file);
+  // uniqueKeys: the caller never gives a key twice (see Store::LoadedKeys).
+  ItemLoader(std::shared_ptr<sql::Connection> connection, std::shared_ptr<ItemFile> file,
+             bool uniqueKeys);
 
   bool Load(const std::string& key, std::string_view text) override;
 
@@ -23,6 +25,7 @@ class ItemLoader : public Loader {
   std::shared_ptr<sql::Connection> connection_;
   std::shared_ptr<ItemFile> file_;
   bool fresh_;
+  bool uniqueKeys_;
 };
 
 }  // namespace orbalink

@@ -131,9 +131,10 @@ class ItemStore : public Store {
     while (items.Step()) visit(items.View(0), items.View(1));
   }
 
-  std::shared_ptr<Loader> OpenForLoading(const std::string& file) override {
+  std::shared_ptr<Loader> OpenForLoading(const std::string& file, LoadedKeys keys) override {
     auto opened = std::static_pointer_cast<ItemFile>(OpenFile(file));
-    return std::make_shared<ItemLoader>(connection_, std::move(opened));
+    return std::make_shared<ItemLoader>(connection_, std::move(opened),
+                                        keys == LoadedKeys::kUnique);
   }
 
   std::int64_t CountItems(const std::string& file) override {

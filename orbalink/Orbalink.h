@@ -75,8 +75,14 @@ class Store : public talbreno::Database {
       const std::string& file,
       const std::function<void(std::string_view key, std::string_view body)>& visit) = 0;
 
+  // Whether a load may give a key twice (an import: the second is refused and named) or
+  // never does (a copy of a store's file): then an empty file takes each item without
+  // waiting for the database's answer, and a key given twice fails the whole load.
+  enum class LoadedKeys { kMayRepeat, kUnique };
+
   // file opened for a load; the loads of one transaction share what they remember.
-  virtual std::shared_ptr<Loader> OpenForLoading(const std::string& file) = 0;
+  virtual std::shared_ptr<Loader> OpenForLoading(const std::string& file,
+                                                 LoadedKeys keys = LoadedKeys::kMayRepeat) = 0;
 
   // How many items file holds.
   virtual std::int64_t CountItems(const std::string& file) = 0;

@@ -58,7 +58,8 @@ HostForm::HostForm(std::string databasePath, bool makeDemo, platform::PrinterSet
 
 std::shared_ptr<orbalink::Store> HostForm::Database() {
   if (database_) return database_;
-  if (!std::filesystem::exists(databasePath_)) {
+  // A server's database (postgresql://...) is opened as it is; the demo is made in a file.
+  if (!orbalink::IsServerAddress(databasePath_) && !std::filesystem::exists(databasePath_)) {
     if (!makeDemo_) throw std::runtime_error("there is no database at " + databasePath_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
