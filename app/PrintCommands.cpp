@@ -57,8 +57,9 @@ std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::s
   command
       .add_option_function<int>(
           "--wait", [request](int seconds) { request->wait = std::chrono::seconds(seconds); },
-          Tr("Seconds to wait for another run of the same login on this database to end "
-             "(default 60); then the run fails"))
+          Tr("Seconds to wait for another run of the same login on this database to end, and "
+             "on a PostgreSQL server for another workstation's billing (default 60); then the "
+             "run fails"))
       ->check(CLI::NonNegativeNumber);
   return request;
 }

@@ -1,5 +1,7 @@
 #include "app/ServerSide.h"
 
+#include <algorithm>
+
 #include "app/Checks.h"
 #include "app/ExitCode.h"
 #include "data/DbError.h"
@@ -7,10 +9,15 @@
 
 namespace talbreno::app {
 
-std::shared_ptr<orbalink::Store> OpenExistingStore(const std::filesystem::path& path) {
+std::shared_ptr<orbalink::Store> OpenExistingStore(const std::filesystem::path& path,
+                                                   std::chrono::milliseconds serverWait) {
   CheckExistingDatabase(path);
+  orbalink::OpenOptions options;
+  if (orbalink::IsServerAddress(path.string())) {
+    options.busyWait = std::max(options.busyWait, serverWait);
+  }
   try {
-    return orbalink::Open(path.string());
+    return orbalink::Open(path.string(), options);
   } catch (const DbError& refused) {
     if (refused.Number() == kErrNotADatabase) throw BadInput(refused.what());
     throw;

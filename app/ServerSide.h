@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -10,7 +11,10 @@ namespace talbreno::app {
 
 // Opens the database of a command that reads or changes one. A file that does not exist or
 // is not a Talbreno database is bad input naming it; a database that fails is a failure.
-std::shared_ptr<orbalink::Store> OpenExistingStore(const std::filesystem::path& path);
+// On a server, a transaction waits up to serverWait for another workstation's to end (its
+// archive generation may take a while); a file keeps the store's own short wait.
+std::shared_ptr<orbalink::Store> OpenExistingStore(
+    const std::filesystem::path& path, std::chrono::milliseconds serverWait = orbalink::kBusyWait);
 
 // Registers the server programs the control's runs execute (the archive generation).
 void PrepareStore(orbalink::Store& store);

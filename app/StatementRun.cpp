@@ -257,7 +257,9 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
 
   // Opened first: a file that is not a Talbreno database is refused before anything is
   // made beside it.
-  const std::shared_ptr<orbalink::Store> store = OpenExistingStore(request.database);
+  // On a server, another workstation's generation is waited for as long as another run of
+  // the login would be.
+  const std::shared_ptr<orbalink::Store> store = OpenExistingStore(request.database, request.wait);
   CheckRunCodes(*store, request);
   // Two runs of one login share its work items: the second waits for the first to end.
   const std::string user = text::UCase(platform::SystemUserName());

@@ -87,9 +87,9 @@ bench::CommandCost Checked(const bench::CommandCost& cost, const std::string& wh
   return cost;
 }
 
-void Psql(const std::string& sql) {
+void Psql(const std::string& sql, const std::string& database = "postgres") {
   Checked(
-      bench::RunCommand({"psql", "-q", "-v", "ON_ERROR_STOP=1", OnDatabase("postgres"), "-c", sql}),
+      bench::RunCommand({"psql", "-q", "-v", "ON_ERROR_STOP=1", OnDatabase(database), "-c", sql}),
       "psql " + sql);
 }
 
@@ -139,12 +139,15 @@ class Bench {
         Checked(bench::RunCommand({TALBRENO_COMMAND, "db", "copy", store_, OnDatabase(loaded_)}),
                 "db copy");
     std::printf("copied %s to the server in %.1f s\n", store_.c_str(), copy.wallSeconds);
+    // The server's statistics, and no autovacuum of the loaded tables during the runs.
+    Psql("VACUUM ANALYZE", loaded_);
   }
 
   double OnFile() {
     for (const auto& entry : fs::directory_iterator(folder_)) fs::remove(entry.path());
     const std::string copy = (folder_ / "run.db").string();
     fs::copy_file(store_, copy, fs::copy_options::overwrite_existing);
+    sync();
     const bench::CommandCost cost = Checked(
         bench::RunCommand(Print(copy, server::DemoFunds(), (folder_ / "file.pdf").string())),
         "the run on the file");
@@ -187,7 +190,11 @@ class Bench {
   void FreshServerCopy() {
     for (const auto& entry : fs::directory_iterator(folder_)) fs::remove(entry.path());
     Psql("DROP DATABASE IF EXISTS bench_run");
-    Psql("CREATE DATABASE bench_run TEMPLATE " + loaded_);
+    // A file copy, then a checkpoint and the system's sync: a database copied through the
+    // server's log (its default) would still be written out while the run is timed.
+    Psql("CREATE DATABASE bench_run TEMPLATE " + loaded_ + " STRATEGY FILE_COPY");
+    Psql("CHECKPOINT");
+    sync();
   }
 
   // Every kind of run prints the statements the first one printed.

@@ -42,6 +42,21 @@ void Indexes::Enter(const char* sql, std::int64_t file, long attribute, const st
   }
 }
 
+// A billing run changes one value of one indexed attribute of every invoice it bills: where
+// the database can move the entry in one statement, that is one statement instead of two.
+bool Indexes::Move(std::int64_t file, long attribute, const std::string& key,
+                   std::string_view before, std::string_view after) {
+  const char* sql = connection_.MoveEntrySql();
+  if (sql == nullptr) return false;
+  const std::vector<std::string_view> from = AttributeValues(key, before, attribute);
+  const std::vector<std::string_view> to = AttributeValues(key, after, attribute);
+  if (from.size() != 1 || to.size() != 1) return false;
+  auto move = connection_.Deferred(sql);
+  move.Bind(1, file).Bind(2, std::int64_t{attribute}).BindBlob(3, from[0]).Bind(4, key);
+  move.BindBlob(5, to[0]).Run();
+  return true;
+}
+
 void Indexes::Replace(std::int64_t file, const std::string& key,
                       std::optional<std::string_view> before,
                       std::optional<std::string_view> after) {
@@ -50,6 +65,7 @@ void Indexes::Replace(std::int64_t file, const std::string& key,
     if (before && after && AttributeText(*before, attribute) == AttributeText(*after, attribute)) {
       continue;
     }
+    if (before && after && Move(file, attribute, key, *before, *after)) continue;
     if (before) Enter(kDeleteEntry, file, attribute, key, *before);
     if (after) Enter(kInsertEntry, file, attribute, key, *after);
   }

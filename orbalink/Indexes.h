@@ -28,6 +28,8 @@ class Indexes {
  private:
   void Build(std::int64_t file, long attribute);
   void Drop(std::int64_t file, long attribute);
+  bool Move(std::int64_t file, long attribute, const std::string& key, std::string_view before,
+            std::string_view after);
   void Enter(const char* sql, std::int64_t file, long attribute, const std::string& key,
              std::string_view body);
 

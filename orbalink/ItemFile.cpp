@@ -11,9 +11,11 @@ namespace orbalink {
 std::int64_t ItemFile::Window(const std::string& key) {
   const std::int64_t most = connection_->MostReadAhead();
   if (most <= 1 || connection_->Depth() == 0) return 1;
-  // A read of one item is used by its reader; a window, when half of it was.
+  // A read of one item is used by its reader; a window, when an eighth of it was: a run of
+  // one fund reads every fourth unbilled invoice or so, and an item read for nothing costs
+  // far less than an exchange with the server.
   const bool forward =
-      key > window_.last && (window_.size == 1 || window_.used * 2 >= window_.size);
+      key > window_.last && (window_.size == 1 || window_.used * 8 >= window_.size);
   window_.size = forward ? std::min(window_.size * 2, most) : 1;
   window_.used = 0;
   window_.first = window_.last = key;

@@ -337,6 +337,12 @@ bool Connection::InTransaction() const {
   return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
 
+const char* Connection::MoveEntrySql() const {
+  return "WITH gone AS (DELETE FROM entries WHERE file = ?1 AND attribute = ?2 AND value = ?3 "
+         "AND key = ?4) INSERT INTO entries(file, attribute, value, key) VALUES (?1, ?2, ?5, ?4) "
+         "ON CONFLICT DO NOTHING";
+}
+
 void Connection::MakeLoadTable() {
   Exec(
       "CREATE TEMP TABLE IF NOT EXISTS loaded(file BIGINT NOT NULL, key BYTEA NOT NULL, "

@@ -73,6 +73,8 @@ class Connection : public sql::Connection {
   bool InTransaction() const override;
   std::int64_t Changes() const override { return changes_; }
   void MakeLoadTable() override;
+  // A statement whose parts modify data: the delete and the insert in one.
+  const char* MoveEntrySql() const override;
   // One exchange costs more than reading a few hundred items.
   std::int64_t MostReadAhead() const override { return 256; }
   // A session lock on a connection of its own, which the server drops when the connection

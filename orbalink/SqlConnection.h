@@ -120,6 +120,11 @@ class Connection {
   // Makes the connection's table for a load's keys (loaded(file, key)), empty or not.
   virtual void MakeLoadTable() = 0;
 
+  // One statement that moves key's entry of attribute from one value to another (?1 file,
+  // ?2 attribute, ?3 the value before, ?4 key, ?5 the value after), where the database has
+  // one; nothing, and the entry is deleted and inserted.
+  virtual const char* MoveEntrySql() const { return nullptr; }
+
   // How many items a read may fetch ahead in key order inside a transaction: 1 where a read
   // costs no exchange with a server (SQLite).
   virtual std::int64_t MostReadAhead() const { return 1; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <regex>
@@ -136,6 +137,28 @@ TEST_F(SharedDatabaseTest, ARunWhoseConnectionTheServerEndsFailsInOneLineAndLeav
                               "'[^\n]*' is shutting down or restarting)[^\n]*\n"));
   EXPECT_FALSE(std::filesystem::exists(scratch_ / "clerk" / "out.txt"));
   EXPECT_EQ(Export(), before);
+}
+
+// A login the server refuses: one line naming the server, without the password, and why.
+TEST_F(SharedDatabaseTest, ALoginTheServerRefusesIsOneLineAndExitThree) {
+  const std::string address = place_->Location("clerk_pw");
+  const std::string at = "postgresql://clerk_pw@";
+  const std::pair<std::string, std::string> cases[] = {
+      {"postgresql://clerk_pw:wrong@" + address.substr(at.size()),
+       "password authentication failed for user \"clerk_pw\""},
+      {place_->Location("nobody_here"), "role \"nobody_here\" does not exist"},
+  };
+  for (const auto& [db, cause] : cases) {
+    const CommandResult result =
+        RunTalbreno(scratch_.Folder(), {"print", "--db", db, "--period", "200206", "--entity", "55",
+                                        "--fund", "CRAMNE", "--printer", "PDF"});
+    EXPECT_EQ(result.exitCode, 3) << db;
+    EXPECT_THAT(result.err, ::testing::StartsWith("talbreno: cannot connect to the database "
+                                                  "server of 'postgresql://"));
+    EXPECT_THAT(result.err, HasSubstr(cause));
+    EXPECT_EQ(result.err.find("wrong"), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
 }
 
 }  // namespace

@@ -67,9 +67,8 @@ TEST(StorageFailureTest, EachServerCauseIsSaidInPlainWords) {
   const std::pair<const char*, std::string> cases[] = {
       {"55P03", "the database '" + server +
                     "' is locked by another workstation's or process's change (waited 5 s)"},
-      {"57P01",
-       "the database server of the database '" + server +
-           "' is shutting down or restarting (permission denied for table items)"},
+      {"57P01", "the database server of the database '" + server +
+                    "' is shutting down or restarting (permission denied for table items)"},
       {"08006", "the connection to the database server of the database '" + server + "' was lost"},
       {"53100", "the database server's disk is full (the database '" + server + "' cannot grow)"},
       {"42501", "the database server refuses access to the database '" + server +
