@@ -2,8 +2,10 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <thread>
 
 #include "data/DbError.h"
 #include "orbalink/Orbalink.h"
@@ -186,8 +188,9 @@ Connection::Connection(const std::string& address, std::chrono::milliseconds bus
                             "cannot connect to the database server of '" + name_ + "': " + cause);
   }
   PQsetNoticeProcessor(connection_, IgnoreNotice, nullptr);
-  Exec("SET client_encoding = 'UTF8'; SET lock_timeout = '" + std::to_string(busyWait.count()) +
-           "ms'",
+  // A lock_timeout of 0 would wait for ever: the shortest wait is a millisecond.
+  Exec("SET client_encoding = 'UTF8'; SET lock_timeout = '" +
+           std::to_string(std::max<std::int64_t>(1, busyWait.count())) + "ms'",
        "setting up the connection");
   PGresult* schema =
       Checked(PQexec(connection_,
@@ -363,30 +366,31 @@ class LoginLock : public Held {
 }  // namespace
 
 // A 64-bit advisory key, a space apart from the write lock's pair of 32-bit keys: the
-// schema's number above, the login's hash below.
+// schema's number above, the login's hash below. Tried every tenth of a second, as the lock
+// file is beside a file, so that a failure of the server is told as itself and never as a
+// run in progress.
 std::unique_ptr<Held> Connection::LockLogin(const std::string& login,
                                             std::chrono::milliseconds wait,
                                             const std::function<void()>& waiting) {
-  auto own = std::make_unique<Connection>(address_, wait);
-  const std::string key = "(" + schema_ + "::bigint << 32) | (hashtext(?1)::bigint & 4294967295)";
-  {
-    auto tryLock = own->Prepared("SELECT pg_try_advisory_lock(" + key + ")");
+  auto own = std::make_unique<Connection>(address_, busyWait_);
+  auto taken = [&] {
+    auto tryLock = own->Prepared("SELECT pg_try_advisory_lock((" + schema_ +
+                                 "::bigint << 32) | (hashtext(?1)::bigint & 4294967295))");
     tryLock.Bind(1, login).Step();
-    if (tryLock.View(0) == std::string_view("\1", 1))
-      return std::make_unique<LoginLock>(std::move(own));
-  }
+    return tryLock.View(0) == std::string_view("\1", 1);
+  };
+  if (taken()) return std::make_unique<LoginLock>(std::move(own));
   if (waiting) waiting();
-  try {
-    auto lock = own->Prepared("SELECT pg_advisory_lock(" + key + ")");
-    lock.Bind(1, login).Run();
-  } catch (const talbreno::DbError&) {
-    throw talbreno::DbError(
-        talbreno::kErrStorage,
-        "another run of " + login + " on " + name_ + " is still in progress after " +
-            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
-            " s; try again once it has ended");
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (taken()) return std::make_unique<LoginLock>(std::move(own));
   }
-  return std::make_unique<LoginLock>(std::move(own));
+  throw talbreno::DbError(
+      talbreno::kErrStorage,
+      "another run of " + login + " on " + name_ + " is still in progress after " +
+          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
+          " s; try again once it has ended");
 }
 
 // One writer at a time, as on the embedded store: the write lock is taken with the BEGIN, in
