@@ -108,6 +108,19 @@ TEST_P(StoresRunTest, ACreatedStoreTakesAnImportAndGivesItBack) {
   EXPECT_THAT(twice.err, HasSubstr("is given a second time; nothing was imported"));
 }
 
+// The demo is made where it is asked for (a new file, an empty schema), billed and printed
+// once; the second demo finds everything billed.
+TEST_P(StoresRunTest, TheDemoIsMadeThenPrintedOnce) {
+  const std::vector<std::string> demo = {"demo", "--db", db_, "--output", "demo.pdf"};
+  const CommandResult first = RunTalbreno(scratch_.Folder(), demo);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_THAT(first.err, HasSubstr("making the demo database"));
+  EXPECT_THAT(first.out, StartsWith("Printed 12 statements ("));
+  const CommandResult second = RunTalbreno(scratch_.Folder(), demo);
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_THAT(second.err, HasSubstr("are billed already"));
+}
+
 // The same month run on both stores prints the same paper and leaves the same items, and a
 // store copied to the other kind and back exports the same lines.
 TEST(StoresAgreeTest, TheSameRunPrintsTheSameOnBothStoresAndACopyComesBackTheSame) {

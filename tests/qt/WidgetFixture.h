@@ -67,8 +67,8 @@ class DemoWidgetFixture : public WidgetFixture {
 
   DemoWidgetFixture();
 
-  // A demo database of the fixture's size, in memory, or in the file at path; without the
-  // archive generation registered, every run of it fails.
+  // A demo database of the fixture's size, in memory, or at path (a file or a server's address);
+  // without the archive generation registered, every run of it fails.
   static std::shared_ptr<orbalink::Store> MakeDemo(const std::string& path = ":memory:",
                                                    bool withGeneration = true);
   // Hands in the demo database and calls Impression on the demo funds.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/qt/WidgetFixture.h"
+#include "tests/support/BothStores.h"
 
 namespace talbreno::qt::testing {
 namespace {
@@ -121,6 +122,31 @@ INSTANTIATE_TEST_SUITE_P(Runs, RunEndedTest,
                          [](const ::testing::TestParamInfo<RunCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The host may hand the widget an office's server: the same month billed and printed there,
+// and the next run finds nothing left.
+class ServerRunTest : public DemoWidgetFixture {};
+
+TEST_F(ServerRunTest, AMonthOnAServerIsBilledOnceAndPrinted) {
+  if (talbreno::testing::TestServer().empty()) GTEST_SKIP() << talbreno::testing::kNoServer;
+  const talbreno::testing::StorePlace place(talbreno::testing::StoreKind::kPostgres);
+  demo = MakeDemo(place.Location());
+  const Items before = Snapshot();
+  modals.Then(ChoosePrinterRow(3));
+  Print();
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].outcome, Outcome::Printed) << widget->ErrorDescription().toStdString();
+  EXPECT_GT(ended[0].statements, 0);
+  EXPECT_EQ(ended[0].invoices, Billed(before, Snapshot()));
+  EXPECT_GT(ended[0].invoices, 0);
+
+  modals.Then(ChoosePrinterRow(3));
+  modals.Then(AnswerMessage());
+  Print();
+  ASSERT_EQ(ended.size(), 2u);
+  EXPECT_EQ(ended[1].outcome, Outcome::NothingToPrint);
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
 
 }  // namespace
 }  // namespace talbreno::qt::testing
