@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/Checks.h"
@@ -44,15 +45,14 @@ void BuildDemo(const std::filesystem::path& path, const server::DemoOptions& opt
   }
 }
 
-bool IsEmptyStore(const std::filesystem::path& address) {
-  return orbalink::Open(address.string())->FileNames().empty();
-}
-
 // On a server the demo is made in one transaction, so an interrupted build leaves nothing; an
-// empty store takes it, one holding files is left as it is. True when it was made.
-bool MakeDemoOnServer(const std::filesystem::path& address, const server::DemoOptions& options) {
+// empty store takes it, one holding files is left as it is. making is told before the build.
+// True when it was made.
+bool MakeDemoOnServer(const std::filesystem::path& address, const server::DemoOptions& options,
+                      const std::function<void()>& making = {}) {
   const std::shared_ptr<orbalink::Store> store = orbalink::Open(address.string());
   if (!store->FileNames().empty()) return false;
+  if (making) making();
   server::BuildDemoDatabase(*store, options);
   return true;
 }
@@ -89,14 +89,16 @@ ExitCode RunDemo(const std::filesystem::path& database, const std::filesystem::p
   const server::DemoOptions options;
   const bool onServer = orbalink::IsServerAddress(database.string());
   if (!onServer) CheckOutputFile(database);
-  const bool create = onServer ? IsEmptyStore(database) : !std::filesystem::exists(database);
-  if (create) {
+  const auto sayMaking = [&] {
     console.err << "talbreno: " << Tr("making the demo database {1}", {database.string()}) << "\n";
-    if (onServer) {
-      MakeDemoOnServer(database, options);
-    } else {
-      BuildDemo(database, options);
-    }
+  };
+  bool create = false;
+  if (onServer) {
+    create = MakeDemoOnServer(database, options, sayMaking);
+  } else if (!std::filesystem::exists(database)) {
+    create = true;
+    sayMaking();
+    BuildDemo(database, options);
   }
   RunRequest request;
   request.database = database;

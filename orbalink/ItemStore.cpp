@@ -38,6 +38,18 @@ std::vector<long> WantedAttributes(const std::string& list) {
   return wanted;
 }
 
+// The answer of call, status 0; or status the failure's number as the failure travels on.
+std::shared_ptr<DynamicArray> WithStatus(
+    std::int32_t& status, const std::function<std::shared_ptr<DynamicArray>()>& call) {
+  try {
+    status = 0;
+    return call();
+  } catch (const talbreno::Error& failure) {
+    status = static_cast<std::int32_t>(failure.Number());
+    throw;
+  }
+}
+
 class ItemStore : public Store {
  public:
   explicit ItemStore(std::shared_ptr<sql::Connection> connection)
@@ -55,24 +67,12 @@ class ItemStore : public Store {
 
   std::shared_ptr<DynamicArray> Select(const std::string& query, const std::string&,
                                        std::int32_t& status) override {
-    try {
-      status = 0;
-      return Selected(query);
-    } catch (const talbreno::Error& failure) {
-      status = static_cast<std::int32_t>(failure.Number());
-      throw;
-    }
+    return WithStatus(status, [&] { return Selected(query); });
   }
 
   std::shared_ptr<DynamicArray> Execute(const std::string& request, const std::string&,
                                         std::int32_t& status) override {
-    try {
-      status = 0;
-      return Answer(request);
-    } catch (const talbreno::Error& failure) {
-      status = static_cast<std::int32_t>(failure.Number());
-      throw;
-    }
+    return WithStatus(status, [&] { return Answer(request); });
   }
 
   void CreateFile(const std::string& name) override {

@@ -93,38 +93,41 @@ void Statement::BindInteger(int index, std::int64_t number) {
   At(index) = Parameter{std::to_string(number), 0};
 }
 
+int Call::Send(pg_conn* connection) const {
+  return PQsendQueryPrepared(connection, name.c_str(), static_cast<int>(values.size()),
+                             values.data(), lengths.data(), formats.data(), 1);
+}
+
+pg_result* Call::Run(pg_conn* connection) const {
+  return PQexecPrepared(connection, name.c_str(), static_cast<int>(values.size()), values.data(),
+                        lengths.data(), formats.data(), 1);
+}
+
 void Statement::Execute() {
   started_ = true;
-  std::vector<const char*> values;
-  std::vector<int> lengths;
-  std::vector<int> formats;
+  Call call{name_, sql_, {}, {}, {}};
   for (const Parameter& parameter : parameters_) {
-    values.push_back(parameter.value.data());
-    lengths.push_back(static_cast<int>(parameter.value.size()));
-    formats.push_back(parameter.format);
+    call.values.push_back(parameter.value.data());
+    call.lengths.push_back(static_cast<int>(parameter.value.size()));
+    call.formats.push_back(parameter.format);
   }
   if (kind_ == Kind::kDeferred && connection_.InTransaction()) {
-    connection_.SendDeferred(name_, values, lengths, formats, sql_);
+    connection_.SendDeferred(call);
     return;
   }
   if (connection_.HasDeferred() && kind_ != Kind::kScanning) {
-    result_ = connection_.ExecuteAfterDeferred(name_, values, lengths, formats, sql_);
+    result_ = connection_.ExecuteAfterDeferred(call);
     connection_.CountChanges(result_);
     return;
   }
   connection_.Flush();
   if (kind_ == Kind::kScanning) {
-    if (PQsendQueryPrepared(connection_.Handle(), name_.c_str(), static_cast<int>(values.size()),
-                            values.data(), lengths.data(), formats.data(), 1) == 0 ||
-        PQsetSingleRowMode(connection_.Handle()) == 0) {
+    if (call.Send(connection_.Handle()) == 0 || PQsetSingleRowMode(connection_.Handle()) == 0) {
       connection_.Checked(nullptr, "running " + sql_);
     }
     return;
   }
-  result_ = connection_.Checked(
-      PQexecPrepared(connection_.Handle(), name_.c_str(), static_cast<int>(values.size()),
-                     values.data(), lengths.data(), formats.data(), 1),
-      "running " + sql_);
+  result_ = connection_.Checked(call.Run(connection_.Handle()), "running " + sql_);
   connection_.CountChanges(result_);
 }
 
@@ -231,21 +234,16 @@ talbreno::DbError Connection::Failure(PGresult* result, std::string_view doing) 
                                                       ", while " + std::string(doing));
 }
 
-void Connection::SendDeferred(const std::string& name, const std::vector<const char*>& values,
-                              const std::vector<int>& lengths, const std::vector<int>& formats,
-                              const std::string& sql) {
+void Connection::SendDeferred(const Call& call) {
   // A pipeline the client never reads could fill the server's output and stall both sides;
   // a few hundred writes' answers are far below that.
   constexpr std::size_t kMostAhead = 256;
   if (deferred_.size() >= kMostAhead) Flush();
   if (PQpipelineStatus(connection_) == PQ_PIPELINE_OFF && PQenterPipelineMode(connection_) == 0) {
-    Checked(nullptr, "sending " + sql);
+    Checked(nullptr, "sending " + call.sql);
   }
-  if (PQsendQueryPrepared(connection_, name.c_str(), static_cast<int>(values.size()), values.data(),
-                          lengths.data(), formats.data(), 1) == 0) {
-    Checked(nullptr, "sending " + sql);
-  }
-  deferred_.push_back(sql);
+  if (call.Send(connection_) == 0) Checked(nullptr, "sending " + call.sql);
+  deferred_.push_back(call.sql);
 }
 
 void Connection::ReadQuery(const std::string& sql, std::optional<talbreno::DbError>& failure,
@@ -280,20 +278,18 @@ void Connection::EndPipeline(std::optional<talbreno::DbError>& failure) {
   }
 }
 
-PGresult* Connection::ExecuteAfterDeferred(const std::string& name,
-                                           const std::vector<const char*>& values,
-                                           const std::vector<int>& lengths,
-                                           const std::vector<int>& formats,
-                                           const std::string& sql) {
+void Connection::ReadDeferred(std::optional<talbreno::DbError>& failure) {
+  for (const std::string& write : deferred_) ReadQuery(write, failure);
+}
+
+PGresult* Connection::ExecuteAfterDeferred(const Call& call) {
   std::optional<talbreno::DbError> failure;
-  if (PQsendQueryPrepared(connection_, name.c_str(), static_cast<int>(values.size()), values.data(),
-                          lengths.data(), formats.data(), 1) == 0 ||
-      PQpipelineSync(connection_) == 0) {
-    failure = Failure(nullptr, "running " + sql);
+  if (call.Send(connection_) == 0 || PQpipelineSync(connection_) == 0) {
+    failure = Failure(nullptr, "running " + call.sql);
   }
-  for (const std::string& write : std::vector<std::string>(deferred_)) ReadQuery(write, failure);
+  ReadDeferred(failure);
   PGresult* result = nullptr;
-  ReadQuery(sql, failure, &result);
+  ReadQuery(call.sql, failure, &result);
   try {
     EndPipeline(failure);
   } catch (...) {
@@ -307,7 +303,7 @@ void Connection::Flush() {
   if (deferred_.empty()) return;
   std::optional<talbreno::DbError> failure;
   if (PQpipelineSync(connection_) == 0) failure = Failure(nullptr, "sending writes");
-  for (const std::string& write : std::vector<std::string>(deferred_)) ReadQuery(write, failure);
+  ReadDeferred(failure);
   EndPipeline(failure);
 }
 

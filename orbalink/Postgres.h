@@ -23,6 +23,21 @@ namespace orbalink::pg {
 
 class Connection;
 
+// One run of a prepared statement: its name and its parameters as libpq takes them, results
+// asked in binary form.
+struct Call {
+  const std::string& name;
+  const std::string& sql;  // for messages
+  std::vector<const char*> values;
+  std::vector<int> lengths;
+  std::vector<int> formats;
+
+  // PQsendQueryPrepared: 0 when it could not be sent.
+  int Send(pg_conn* connection) const;
+  // PQexecPrepared: sent and waited for.
+  pg_result* Run(pg_conn* connection) const;
+};
+
 class Statement : public sql::Statement {
  public:
   // sql uses ?1, ?2 ...; the server's $1, $2 ... are numbered as they first appear. A
@@ -87,14 +102,10 @@ class Connection : public sql::Connection {
 
   // Writes inside a transaction are sent ahead in a pipeline and their results read with
   // the next statement that waits for its own: one exchange with the server for them all.
-  void SendDeferred(const std::string& name, const std::vector<const char*>& values,
-                    const std::vector<int>& lengths, const std::vector<int>& formats,
-                    const std::string& sql);
+  void SendDeferred(const Call& call);
   // Runs a statement after the writes sent ahead, in the same exchange: its result, or the
   // first failure among them all.
-  pg_result* ExecuteAfterDeferred(const std::string& name, const std::vector<const char*>& values,
-                                  const std::vector<int>& lengths, const std::vector<int>& formats,
-                                  const std::string& sql);
+  pg_result* ExecuteAfterDeferred(const Call& call);
   // Reads the results of the writes sent ahead; the first failure among them is thrown.
   void Flush();
   bool HasDeferred() const { return !deferred_.empty(); }
@@ -129,6 +140,8 @@ class Connection : public sql::Connection {
   // result itself when keep is given.
   void ReadQuery(const std::string& sql, std::optional<talbreno::DbError>& failure,
                  pg_result** keep = nullptr);
+  // Reads the results of every write sent ahead, in the order they went.
+  void ReadDeferred(std::optional<talbreno::DbError>& failure);
   void EndPipeline(std::optional<talbreno::DbError>& failure);
 };
 

@@ -10,11 +10,24 @@ std::unique_ptr<Held> Connection::LockLogin(const std::string&, std::chrono::mil
   return nullptr;
 }
 
-InUse Connection::Prepared(std::string_view sql) {
-  auto found = statements_.find(sql);
-  if (found == statements_.end()) found = statements_.emplace(sql, Prepare(sql)).first;
+InUse Connection::Kept(Statements& kept, std::string_view sql,
+                       std::unique_ptr<Statement> (Connection::*prepare)(std::string_view)) {
+  auto found = kept.find(sql);
+  if (found == kept.end()) found = kept.emplace(sql, (this->*prepare)(sql)).first;
   found->second->Reset();
   return InUse(*found->second);
+}
+
+InUse Connection::Prepared(std::string_view sql) {
+  return Kept(statements_, sql, &Connection::Prepare);
+}
+
+InUse Connection::Scanned(std::string_view sql) {
+  return Kept(scans_, sql, &Connection::PrepareScan);
+}
+
+InUse Connection::Deferred(std::string_view sql) {
+  return Kept(deferred_, sql, &Connection::PrepareDeferred);
 }
 
 const std::optional<std::string>* Connection::KnownItem(std::int64_t file,
@@ -45,20 +58,6 @@ void Connection::Know(std::int64_t file, std::string_view key,
     items.emplace(std::string(key), std::move(copy));
     ++knownCount_;
   }
-}
-
-InUse Connection::Scanned(std::string_view sql) {
-  auto found = scans_.find(sql);
-  if (found == scans_.end()) found = scans_.emplace(sql, PrepareScan(sql)).first;
-  found->second->Reset();
-  return InUse(*found->second);
-}
-
-InUse Connection::Deferred(std::string_view sql) {
-  auto found = deferred_.find(sql);
-  if (found == deferred_.end()) found = deferred_.emplace(sql, PrepareDeferred(sql)).first;
-  found->second->Reset();
-  return InUse(*found->second);
 }
 
 // Beginning and ending run once per write in a busy program, hence prepared statements.

@@ -177,9 +177,15 @@ class Connection {
   friend class ReadTransaction;
 
   // Keyed by the SQL text itself; less<> finds a literal without building a string.
-  std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
-  std::map<std::string, std::unique_ptr<Statement>, std::less<>> scans_;
-  std::map<std::string, std::unique_ptr<Statement>, std::less<>> deferred_;
+  using Statements = std::map<std::string, std::unique_ptr<Statement>, std::less<>>;
+
+  // The statement kept in kept for sql, prepared by prepare the first time.
+  InUse Kept(Statements& kept, std::string_view sql,
+             std::unique_ptr<Statement> (Connection::*prepare)(std::string_view));
+
+  Statements statements_;
+  Statements scans_;
+  Statements deferred_;
   std::vector<bool> spoiled_;  // one flag per open Transaction, innermost last
   std::map<std::int64_t, std::vector<long>> remembered_;
   std::map<std::int64_t, std::map<std::string, std::optional<std::string>, std::less<>>> known_;
