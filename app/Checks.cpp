@@ -1,8 +1,5 @@
 #include "app/Checks.h"
 
-#include <algorithm>
-#include <chrono>
-
 #include "app/ExitCode.h"
 #include "app/Translation.h"
 #include "orbalink/Orbalink.h"
@@ -10,56 +7,55 @@
 namespace talbreno::app {
 namespace {
 
-bool IsMark(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 0xFC && byte <= 0xFE;
+std::string CodeName(run::Code code) {
+  switch (code) {
+    case run::Code::kEntity: return Tr("entity");
+    case run::Code::kActivity: return Tr("activity");
+    case run::Code::kFund: return Tr("fund code");
+    case run::Code::kNone: break;
+  }
+  return "";
 }
 
-// No allowance was paid before the database's first day numbers.
-constexpr int kFirstYear = 1960;
-
-int CurrentYear() {
-  const auto today = std::chrono::year_month_day(
-      std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
-  return static_cast<int>(today.year());
+// A value of the refusal's, "" when it has fewer.
+std::string ValueOf(const run::Refusal& refusal, std::size_t index) {
+  return index < refusal.values.size() ? refusal.values[index] : std::string();
 }
 
 }  // namespace
 
-void CheckPeriod(const std::string& period) {
-  const bool digits = period.size() == 6 && std::all_of(period.begin(), period.end(), [](char c) {
-                        return c >= '0' && c <= '9';
-                      });
-  const int month = digits ? std::stoi(period.substr(4, 2)) : 0;
-  if (month < 1 || month > 12) {
-    throw BadInput(Tr("period \"{1}\" is not YYYYMM (six digits, the month 01 to 12)", {period}));
+std::string Worded(const run::Refusal& refusal) {
+  using run::RefusalReason;
+  const std::string what = CodeName(refusal.code);
+  const auto at = [&](std::size_t index) { return ValueOf(refusal, index); };
+  switch (refusal.reason) {
+    case RefusalReason::kPeriodNotAMonth:
+      return Tr("period \"{1}\" is not YYYYMM (six digits, the month 01 to 12)", {at(0)});
+    case RefusalReason::kPeriodYear:
+      return Tr("period \"{1}\": the year {2} is not between {3} and {4}",
+                {at(0), at(1), at(2), at(3)});
+    case RefusalReason::kCodeEmpty: return Tr("{1} is empty", {what});
+    case RefusalReason::kCodeBlank: return Tr("{1} \"{2}\" holds a blank", {what, at(0)});
+    case RefusalReason::kCodeQuote: return Tr("{1} \"{2}\" holds a double quote", {what, at(0)});
+    case RefusalReason::kCodeMark:
+      return Tr("{1} \"{2}\" holds a multi-value mark byte", {what, at(0)});
+    case RefusalReason::kNoFund: return Tr("no fund given: name one to four with --fund CODE");
+    case RefusalReason::kTooManyFunds:
+      return Tr("at most four funds in a run, {1} given", {at(0)});
+    case RefusalReason::kUnknownFund:
+      return at(1).empty() ? Tr("fund code \"{1}\" is not a paying fund of this database "
+                                "(ORGPRISECHARGE holds none)",
+                                {at(0)})
+                           : Tr("fund code \"{1}\" is not a paying fund of this database "
+                                "(ORGPRISECHARGE holds {2})",
+                                {at(0), at(1)});
+    case RefusalReason::kOtherEntity:
+      return Tr("entity \"{1}\" is not this database's: the département's texts (TABLES "
+                "{2}) are entity {3}'s",
+                {at(0), at(1), at(2)});
+    case RefusalReason::kNotAStore: break;
   }
-  // A year typed wrong ("200026", "190206") would select every invoice up to it, or none.
-  const int year = std::stoi(period.substr(0, 4));
-  const int nextYear = CurrentYear() + 1;
-  if (year < kFirstYear || year > nextYear) {
-    throw BadInput(
-        Tr("period \"{1}\": the year {2} is not between {3} and {4}",
-           {period, std::to_string(year), std::to_string(kFirstYear), std::to_string(nextYear)}));
-  }
-}
-
-void CheckCode(const std::string& what, const std::string& code) {
-  const auto bad = [&](const char* why) { throw BadInput(Tr(why, {what, code})); };
-  if (code.empty()) throw BadInput(Tr("{1} is empty", {what}));
-  if (code.find(' ') != std::string::npos) bad(ToTranslate("{1} \"{2}\" holds a blank"));
-  if (code.find('"') != std::string::npos) bad(ToTranslate("{1} \"{2}\" holds a double quote"));
-  if (std::any_of(code.begin(), code.end(), IsMark)) {
-    bad(ToTranslate("{1} \"{2}\" holds a multi-value mark byte"));
-  }
-}
-
-void CheckFunds(const std::vector<std::string>& funds) {
-  if (funds.empty()) throw BadInput(Tr("no fund given: name one to four with --fund CODE"));
-  if (funds.size() > 4) {
-    throw BadInput(Tr("at most four funds in a run, {1} given", {std::to_string(funds.size())}));
-  }
-  for (const std::string& fund : funds) CheckCode(Tr("fund code"), fund);
+  return refusal.Text();
 }
 
 void CheckExistingDatabase(const std::filesystem::path& path) {

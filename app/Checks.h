@@ -4,20 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "run/Refusal.h"
+
 // Checks of what the user gives on the command line, made before anything is opened or
 // written. Each fails with a BadInput naming the input and what was expected.
 namespace talbreno::app {
 
-// "yyyymm": six digits, the month 01 to 12, the year from 1960 to next year.
-void CheckPeriod(const std::string& period);
-
-// A code that goes into selection sentences, archive keys and the server's command line
-// (fund, entity, activity): not empty, no blank (the server splits its command line at
-// blanks), no double quote (it would end a quoted value of a sentence), no multi-value mark.
-void CheckCode(const std::string& what, const std::string& code);
-
-// One to four fund codes, each a valid code.
-void CheckFunds(const std::vector<std::string>& funds);
+// A refusal of the run library in the command line's words, in the locale's language.
+std::string Worded(const run::Refusal& refusal);
 
 // A database file the command reads or changes: it must exist already.
 void CheckExistingDatabase(const std::filesystem::path& path);

@@ -6,23 +6,19 @@
 namespace talbreno::app {
 
 ConsolePlatform::ConsolePlatform(platform::PrinterCollection& printers, Console& console,
-                                 RunLog& log, std::optional<std::int16_t> chosen,
+                                 std::optional<std::int16_t> chosen,
                                  ConsoleUtility::ChoiceCheck checkChoice)
     : printers_(printers),
       console_(console),
-      log_(log),
       chosen_(chosen),
-      checkChoice_(std::move(checkChoice)),
-      surface_(printers, log) {}
+      checkChoice_(std::move(checkChoice)) {}
 
 void ConsolePlatform::SetCurrentPrinter(std::int16_t index) {
   printers_.SetCurrent(index);
-  log_.printerChosen = true;
 }
 
 void ConsolePlatform::MsgBox(const std::string& text, const std::string& title) {
   console_.err << title << ": " << text << "\n";
-  log_.messages.push_back(title + ": " + text);
 }
 
 std::string ConsolePlatform::UserName() {

@@ -5,8 +5,6 @@
 
 #include "app/Console.h"
 #include "app/ConsoleUtility.h"
-#include "app/RunLog.h"
-#include "app/WatchedSurface.h"
 #include "control/Platform.h"
 #include "platform/PrinterCollection.h"
 
@@ -17,15 +15,15 @@ namespace talbreno::app {
 // name. There is no form: the cursor, the enabled state and event processing do nothing.
 class ConsolePlatform : public Platform {
  public:
-  // printers, console and log must outlive the platform. chosen is the printer that
-  // --printer named, if any.
-  ConsolePlatform(platform::PrinterCollection& printers, Console& console, RunLog& log,
+  // printers and console must outlive the platform. chosen is the printer that --printer
+  // named, if any.
+  ConsolePlatform(platform::PrinterCollection& printers, Console& console,
                   std::optional<std::int16_t> chosen,
                   ConsoleUtility::ChoiceCheck checkChoice = nullptr);
 
   std::vector<std::string> Printers() const override { return printers_.Names(); }
   void SetCurrentPrinter(std::int16_t index) override;
-  PrintSurface& Printer() override { return surface_; }
+  PrintSurface& Printer() override { return printers_.Current(); }
   void SetMousePointer(std::int16_t) override {}
   void SetControlEnabled(bool) override {}
   void DoEvents() override {}
@@ -36,10 +34,8 @@ class ConsolePlatform : public Platform {
  private:
   platform::PrinterCollection& printers_;
   Console& console_;
-  RunLog& log_;
   std::optional<std::int16_t> chosen_;
   ConsoleUtility::ChoiceCheck checkChoice_;
-  WatchedSurface surface_;
 };
 
 }  // namespace talbreno::app

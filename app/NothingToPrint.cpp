@@ -8,27 +8,20 @@
 namespace talbreno::app {
 namespace {
 
-constexpr std::size_t kNumberDigits = 6;
-constexpr std::size_t kPeriodDigits = 6;
-
 struct Archived {
   std::string key;
   std::string period;
   std::string fund;
 };
 
-// The statement a key names when it is one of the run's entity and funds, up to its period.
+// The statement a key names when it is one of the run's entity and funds, of any activity, up
+// to its period.
 std::optional<Archived> OfTheRun(const std::string& key, const RunRequest& request) {
-  if (key.size() < request.entity.size() + kNumberDigits + kPeriodDigits) return std::nullopt;
-  const std::size_t periodAt = key.size() - kNumberDigits - kPeriodDigits;
-  const std::string period = key.substr(periodAt, kPeriodDigits);
-  if (period > request.period) return std::nullopt;
-  const std::string head = key.substr(0, periodAt);
+  const std::optional<ArchiveKey> parts = ArchiveKey::Split(key);
+  if (!parts || parts->period > request.period) return std::nullopt;
   for (const std::string& fund : request.funds) {
-    if (head.size() > request.entity.size() + fund.size() &&
-        head.compare(head.size() - fund.size(), fund.size(), fund) == 0) {
-      return Archived{key, period, fund};
-    }
+    const std::optional<std::string> activity = parts->ActivityOf(request.entity, fund);
+    if (activity && !activity->empty()) return Archived{key, parts->period, fund};
   }
   return std::nullopt;
 }

@@ -7,18 +7,14 @@
 #include "app/ExitCode.h"
 #include "app/NothingToPrint.h"
 #include "app/Printers.h"
-#include "app/ProgressControl.h"
-#include "app/RunDataChecks.h"
 #include "app/ServerSide.h"
 #include "app/StatementSummary.h"
 #include "app/Translation.h"
-#include "app/WatchedDatabase.h"
-#include "base/Text.h"
 #include "control/Variables.h"
 #include "orbalink/Orbalink.h"
+#include "run/Checks.h"
+#include "run/Runner.h"
 #include "platform/PrinterCollection.h"
-#include "platform/RunLock.h"
-#include "platform/SystemUserName.h"
 
 namespace talbreno::app {
 namespace {
@@ -42,37 +38,50 @@ platform::PrinterSettings Settings(const RunRequest& request) {
   return settings;
 }
 
-// The funds as elements 1 to 4 of the query object, the unused ones empty.
-DynamicArray FundList(const std::vector<std::string>& funds) {
-  DynamicArray list;
-  for (std::size_t i = 0; i < 4; ++i) {
-    list.SetValue(static_cast<long>(i) + 1, i < funds.size() ? funds[i] : "");
-  }
-  return list;
-}
-
-std::string Where(const platform::PrinterCollection& printers) {
-  const std::size_t current = printers.CurrentIndex();
+std::string Where(const platform::PrinterCollection& printers, std::int16_t index) {
+  const auto current = static_cast<std::size_t>(index);
   const std::optional<std::filesystem::path> file = printers.FileOf(current);
-  if (!file) return Tr("printer {1}", {printers.Names()[current]});
+  if (!file) return Tr("printer {1}", {printers.Names().at(current)});
   return *file == platform::kStandardOutput ? std::string(Tr("the standard output"))
                                             : std::filesystem::absolute(*file).string();
 }
 
-// The run's skipped failures join what the host's own collaborators saw.
-void NoteSkippedFailures(RunLog& log) {
-  for (const SkippedFailure& failure : Variables::SkippedFailures) log.Fail(failure.message);
-  const std::size_t more = Variables::SkippedFailureCount - Variables::SkippedFailures.size();
-  if (log.failure && Variables::SkippedFailureCount > 1) {
-    const auto others = static_cast<long>(Variables::SkippedFailureCount - 1);
-    *log.failure +=
-        " (" +
-        (more > 0 ? Tr("and {1}, {2} not shown",
-                       {TrCount("{1} other failure", "{1} other failures", others),
-                        std::to_string(more)})
-                  : Tr("and {1}", {TrCount("{1} other failure", "{1} other failures", others)})) +
-        ")";
+// The run's first failure in the command line's words; the others counted after it.
+std::string FailureLine(const run::Outcome& outcome, const RunRequest& request) {
+  const run::Failure& failure = *outcome.failure;
+  std::string line;
+  switch (failure.stage) {
+    case run::FailureStage::kOpening:
+      line = Tr("cannot open the run's files in {1}: {2}",
+                {request.database.string(), failure.message});
+      break;
+    case run::FailureStage::kSelection:
+      line = Tr("the selection failed: {1}", {failure.message});
+      break;
+    case run::FailureStage::kWorkList:
+      line = Tr("cannot read the statements the run archived: {1}", {failure.message});
+      break;
+    case run::FailureStage::kPrinting:
+      line = "printing failed: " + failure.message;
+      break;
+    case run::FailureStage::kPreparing:
+    case run::FailureStage::kGeneration:
+    case run::FailureStage::kStep:
+      line = failure.message;
+      break;
   }
+  const std::size_t shown = outcome.skipped.size();
+  if (outcome.failureCount > 1) {
+    const auto others = static_cast<long>(outcome.failureCount - 1);
+    const std::size_t more = outcome.failureCount - shown;
+    line += " (" +
+            (more > 0 ? Tr("and {1}, {2} not shown",
+                           {TrCount("{1} other failure", "{1} other failures", others),
+                            std::to_string(more)})
+                      : Tr("and {1}", {TrCount("{1} other failure", "{1} other failures", others)})) +
+            ")";
+  }
+  return line;
 }
 
 // The command that prints a run's statements again: every activity of its funds and period.
@@ -90,8 +99,8 @@ std::string ReprintCommand(const RunRequest& request) {
 // A failed run that had archived statements has billed their invoices: say which, and how
 // to have them on paper. A document delivered whole is said to be, so that a failure after
 // it (the work list that could not be deleted) does not send the statements twice.
-void TellRecovery(const RunLog& log, const RunRequest& request, const std::string& where,
-                  Console& console) {
+void TellRecovery(const run::Outcome& log, const RunRequest& request, Console& console) {
+  const std::string& where = log.where;
   // A preview bills nothing, whatever failed: there is nothing to recover.
   if (request.preview) return;
   if (log.billingUnknown) {
@@ -134,76 +143,110 @@ void CheckDefaultOutput(const platform::PrinterCollection& printers, std::size_t
   }
 }
 
-ExitCode Report(const RunLog& log, const RunRequest& request, const std::string& where,
-                const std::vector<StatementSummary>& summaries, const std::string& why,
-                Console& console) {
-  if (log.failure) {
-    TellRecovery(log, request, where, console);
-    console.err << "talbreno: " << *log.failure << "\n";
-    return ExitCode::kFailure;
-  }
-  // The utility has said so already.
-  if (!log.printerChosen) return ExitCode::kNothingPrinted;
-  // The message box has been shown; why, the command line tells.
-  if (!log.messages.empty()) {
+// Nothing printed, and no failure: the message box has been shown (why, the command line
+// tells), or a reprint found nothing archived.
+void ReportNothing(const run::Outcome& outcome, const RunRequest& request, const std::string& why,
+                   Console& console) {
+  if (!outcome.messages.empty()) {
     if (!why.empty()) console.err << "talbreno: " << why << "\n";
-    return ExitCode::kNothingPrinted;
+    return;
   }
-  if (log.statements == 0) {
-    const std::string entity = request.activity.empty() ? Tr("entity {1}", {request.entity})
-                                                        : Tr("entity {1}, activity {2}",
-                                                             {request.entity, request.activity});
-    console.err << "talbreno: "
-                << (request.reprint
-                        ? Tr("nothing printed: no archived statement of {1} for these funds in {2}",
-                             {entity, request.period})
-                    : why.empty()
-                        ? Tr("nothing printed: no statement of {1} for these funds in {2}",
-                             {entity, request.period})
-                        : Tr("nothing printed: {1}", {why}))
-                << "\n";
-    return ExitCode::kNothingPrinted;
+  const std::string entity = request.activity.empty() ? Tr("entity {1}", {request.entity})
+                                                      : Tr("entity {1}, activity {2}",
+                                                           {request.entity, request.activity});
+  console.err << "talbreno: "
+              << (request.reprint
+                      ? Tr("nothing printed: no archived statement of {1} for these funds in {2}",
+                           {entity, request.period})
+                  : why.empty()
+                      ? Tr("nothing printed: no statement of {1} for these funds in {2}",
+                           {entity, request.period})
+                      : Tr("nothing printed: {1}", {why}))
+              << "\n";
+}
+
+// What the run asks of the console: where a printer writes, the wait for another run, and on
+// a terminal the counts as they grow.
+class ConsoleHost : public run::Host {
+ public:
+  ConsoleHost(const platform::PrinterCollection& printers, const RunRequest& request,
+              Console& console)
+      : printers_(printers), request_(request), console_(console) {}
+
+  std::string Destination(std::int16_t printer) const override { return Where(printers_, printer); }
+
+  void WaitingForAnotherRun(const std::string& login) override {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(request_.wait).count();
+    console_.err << "talbreno: "
+                 << Tr("another run of {1} on {2} is in progress; waiting up to {3} s for it to end",
+                       {login, request_.database.string(), std::to_string(seconds)})
+                 << "\n";
+  }
+
+  void Progress(const run::Outcome& soFar) override {
+    if (!console_.showProgress) return;
+    shown_ = true;
+    // A first printing knows how many statements the generation archived; a reprint counts.
+    const auto total = static_cast<long>(soFar.archived.size());
+    const std::string statements =
+        total > 0 ? Tr("{1}/{2} statements",
+                       {std::to_string(soFar.statements), std::to_string(total)})
+                  : TrCount("{1} statement", "{1} statements", soFar.statements);
+    console_.err << "\r"
+                 << Tr("printed {1}, {2}", {statements, TrCount("{1} page", "{1} pages", soFar.pages)})
+                 << std::flush;
+  }
+
+  // Ends the progress line, when one was shown.
+  void EndProgress() {
+    if (shown_) console_.err << "\n";
+  }
+
+ private:
+  const platform::PrinterCollection& printers_;
+  const RunRequest& request_;
+  Console& console_;
+  bool shown_ = false;
+};
+
+ExitCode Report(const run::Outcome& outcome, const RunRequest& request, const std::string& why,
+                Console& console) {
+  switch (outcome.kind) {
+    case run::OutcomeKind::kRefused:
+      throw BadInput(Worded(*outcome.refusal));
+    case run::OutcomeKind::kFailed:
+      // Before the run began (the login's lock, the database read for the checks): a failure
+      // of its own, with nothing archived to recover.
+      if (outcome.failure->stage == run::FailureStage::kPreparing) {
+        throw std::runtime_error(outcome.failure->message);
+      }
+      TellRecovery(outcome, request, console);
+      console.err << "talbreno: " << FailureLine(outcome, request) << "\n";
+      return ExitCode::kFailure;
+    case run::OutcomeKind::kNoPrinter:
+      // The utility has said so already.
+      return ExitCode::kNothingPrinted;
+    case run::OutcomeKind::kNothingToPrint:
+      ReportNothing(outcome, request, why, console);
+      return ExitCode::kNothingPrinted;
+    case run::OutcomeKind::kPreviewed:
+    case run::OutcomeKind::kPrinted:
+      break;
   }
   // With the document on the standard output, the report goes with the messages.
   std::ostream& report = request.output == platform::kStandardOutput ? console.err : console.out;
-  if (request.preview) {
+  const std::string counts = Statements(outcome.statements);
+  if (outcome.kind == run::OutcomeKind::kPreviewed) {
     report << Tr("Preview: the statements as they will print; their numbers are provisional")
            << "\n";
-    for (const StatementSummary& summary : summaries) WriteSummary(summary, report);
+    for (const StatementSummary& summary : outcome.previewed) WriteSummary(summary, report);
     report << Tr("Previewed {1} ({2}) to {3}; nothing was billed",
-                 {Statements(log.statements), Pages(log.pages), where})
+                 {counts, Pages(outcome.pages), outcome.where})
            << "\n";
     return ExitCode::kDone;
   }
-  report << Tr("Printed {1} ({2}) to {3}", {Statements(log.statements), Pages(log.pages), where})
-         << "\n";
+  report << Tr("Printed {1} ({2}) to {3}", {counts, Pages(outcome.pages), outcome.where}) << "\n";
   return ExitCode::kDone;
-}
-
-void RunControl(ProgressControl& control, const RunRequest& request) {
-  DynamicArray funds = FundList(request.funds);
-  try {
-    control.Impression(funds);
-  } catch (const std::exception& failure) {
-    // Only the opening of the run's files fails back to the host: nothing was printed.
-    throw std::runtime_error(
-        Tr("cannot open the run's files in {1}: {2}", {request.database.string(), failure.what()}));
-  }
-}
-
-// The run inside a transaction that is undone: the generation's statements, numbers and
-// billing marks, the work items, all go. Each statement is summarised before they do.
-std::vector<StatementSummary> RunUndone(orbalink::Store& store, ProgressControl& control,
-                                        const RunRequest& request, const RunLog& log) {
-  std::vector<StatementSummary> summaries;
-  orbalink::RunUndone(store, [&] {
-    RunControl(control, request);
-    const auto archive = store.OpenFile("ARCHIVEBORDCAISSE");
-    for (const std::string& key : log.archived) {
-      summaries.push_back(Summarise(key, *archive->Read(key), request.entity, request.funds));
-    }
-  });
-  return summaries;
 }
 
 }  // namespace
@@ -223,11 +266,24 @@ std::filesystem::path DefaultOutput(const RunRequest& request, const std::string
   return request.outputFolder / ("bordereaux-" + request.period + kind + extension);
 }
 
+run::Request RunOf(const RunRequest& request) {
+  run::Request run;
+  run.period = request.period;
+  run.entity = request.entity;
+  run.activity = request.activity;
+  run.funds = request.funds;
+  run.reprint = request.reprint;
+  run.preview = request.preview;
+  run.wait = request.wait;
+  return run;
+}
+
 void CheckRequest(const RunRequest& request) {
-  CheckPeriod(request.period);
-  CheckCode(Tr("entity"), request.entity);
-  if (!request.activity.empty()) CheckCode(Tr("activity"), request.activity);
-  CheckFunds(request.funds);
+  try {
+    run::CheckRequest(RunOf(request));
+  } catch (const run::Refused& refused) {
+    throw BadInput(Worded(refused.refusal()));
+  }
   CheckExistingDatabase(request.database);
   if (request.output) CheckOutputFile(*request.output, request.database, request.replace);
 }
@@ -239,6 +295,17 @@ ExitCode RunStatements(const RunRequest& request, Console& console) {
 }
 
 ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Console& console) {
+  CheckRequest(request);
+  // Opened first: a file that is not a Talbreno database is refused before anything is
+  // made beside it. On a server, another workstation's generation is waited for as long as
+  // another run of the login would be.
+  const std::shared_ptr<orbalink::Store> store = OpenExistingStore(request.database, request.wait);
+  PrepareStore(*store);
+  return RunStatements(request, store, spooler, console);
+}
+
+ExitCode RunStatements(const RunRequest& request, std::shared_ptr<Database> database,
+                       platform::Spooler& spooler, Console& console) {
   CheckRequest(request);
   const platform::PrinterSettings settings = Settings(request);
   platform::PrinterCollection printers(spooler, settings);
@@ -255,54 +322,22 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
     CheckDefaultOutput(printers, static_cast<std::size_t>(*chosen), request);
   }
 
-  // Opened first: a file that is not a Talbreno database is refused before anything is
-  // made beside it.
-  // On a server, another workstation's generation is waited for as long as another run of
-  // the login would be.
-  const std::shared_ptr<orbalink::Store> store = OpenExistingStore(request.database, request.wait);
-  CheckRunCodes(*store, request);
-  // Two runs of one login share its work items: the second waits for the first to end.
-  const std::string user = text::UCase(platform::SystemUserName());
-  const auto sayWaiting = [&] {
-    console.err << "talbreno: "
-                << Tr("another run of {1} on {2} is in progress; waiting up to {3} s for it to end",
-                      {user, request.database.string(), std::to_string(request.wait.count())})
-                << "\n";
-  };
-  // On a server the lock is the server's, shared by every workstation; beside a file, a file.
-  std::unique_ptr<orbalink::Held> serverLock = store->LockLogin(user, request.wait, sayWaiting);
-  std::unique_ptr<platform::RunLock> fileLock;
-  if (!serverLock)
-    fileLock = platform::RunLock::Acquire(request.database, user, request.wait, sayWaiting);
-  PrepareStore(*store);
-
   // One command is one session of the control: the run state starts fresh and goes with it.
   const Variables::Session session;
-  RunLog log;
-  ConsolePlatform host(printers, console, log, chosen, [&](std::size_t index) {
+  ConsolePlatform platform(printers, console, chosen, [&](std::size_t index) {
     if (!request.output) CheckDefaultOutput(printers, index, request);
   });
-  ProgressControl control(host, console, log);
-  control.W_Periode = request.period;
-  control.W_Entite = request.entity;
-  control.W_Act = request.activity;
-  control.W_Reprise = request.reprint;
-  control.TheDatabase(std::make_shared<WatchedDatabase>(store, log));
-  std::vector<StatementSummary> summaries;
-  if (request.preview) {
-    summaries = RunUndone(*store, control, request, log);
-  } else {
-    RunControl(control, request);
-  }
-  control.EndProgress();
-  NoteSkippedFailures(log);
+  ConsoleHost host(printers, request, console);
+  run::Runner runner(platform, host);
+  const run::Outcome outcome = runner.Print(RunOf(request), database);
+  host.EndProgress();
   std::string why;
   // Nothing to bill, or nothing left to bill once the server came to it: the invoices the
   // run selected may have been billed meanwhile by a run on another workstation.
-  if ((!log.messages.empty() || log.statements == 0) && !log.failure && !request.reprint) {
-    why = WhyNothingToPrint(*store, request);
+  if (outcome.kind == run::OutcomeKind::kNothingToPrint && !request.reprint) {
+    if (orbalink::Store* store = run::StoreOf(*database)) why = WhyNothingToPrint(*store, request);
   }
-  return Report(log, request, Where(printers), summaries, why, console);
+  return Report(outcome, request, why, console);
 }
 
 }  // namespace talbreno::app

@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Console.h"
 #include "app/ExitCode.h"
+#include "data/Database.h"
+#include "run/Request.h"
 
 namespace talbreno::platform {
 class Spooler;
@@ -45,6 +48,9 @@ std::filesystem::path DefaultOutput(const RunRequest& request, const std::string
 // A word of a shell command, quoted when it needs to be.
 std::string ShellQuoted(const std::string& word);
 
+// The run as the run library takes it.
+run::Request RunOf(const RunRequest& request);
+
 // Fails with a BadInput on the first thing the run cannot take; nothing is opened.
 void CheckRequest(const RunRequest& request);
 
@@ -56,5 +62,11 @@ ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Co
 
 // The same on the system's CUPS scheduler.
 ExitCode RunStatements(const RunRequest& request, Console& console);
+
+// The same on a database opened already (request.database only names it in messages), with
+// the server's programs as it has them: what a test needs to run the command line's host on a
+// store it has prepared.
+ExitCode RunStatements(const RunRequest& request, std::shared_ptr<Database> database,
+                       platform::Spooler& spooler, Console& console);
 
 }  // namespace talbreno::app

@@ -5,22 +5,38 @@
 #include <clocale>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace talbreno::app {
 namespace {
 
 constexpr const char* kDomain = "talbreno";
 
-std::string Replaced(std::string text, std::initializer_list<std::string> values) {
-  int number = 1;
-  for (const std::string& value : values) {
-    const std::string mark = "{" + std::to_string(number++) + "}";
-    for (auto at = text.find(mark); at != std::string::npos;
-         at = text.find(mark, at + value.size())) {
-      text.replace(at, mark.size(), value);
+// One pass over the template: a value is put in as it stands and never read again, so a fund
+// typed "{1}{2}" is printed back as typed rather than taken for the message's own marks.
+std::string Replaced(const std::string& text, std::initializer_list<std::string> values) {
+  const std::vector<std::string> byNumber(values);
+  std::string replaced;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t open = text.find('{', at);
+    const std::size_t close = open == std::string::npos ? open : text.find('}', open);
+    if (close == std::string::npos) break;
+    replaced.append(text, at, open - at);
+    const std::string mark = text.substr(open + 1, close - open - 1);
+    const bool numbered = !mark.empty() && mark.size() < 3 &&
+                          mark.find_first_not_of("0123456789") == std::string::npos;
+    const std::size_t number = numbered ? std::stoul(mark) : 0;
+    if (number >= 1 && number <= byNumber.size()) {
+      replaced += byNumber[number - 1];
+      at = close + 1;
+    } else {
+      replaced += '{';
+      at = open + 1;
     }
   }
-  return text;
+  replaced.append(text, std::min(at, text.size()), std::string::npos);
+  return replaced;
 }
 
 }  // namespace

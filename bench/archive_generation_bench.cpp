@@ -17,6 +17,8 @@
 
 #include "bench/DemoStore.h"
 #include "data/DynamicArray.h"
+#include "data/GenerationRequest.h"
+#include "data/WorkItems.h"
 #include "server/Server.h"
 
 namespace {
@@ -106,21 +108,20 @@ Timing Measure(orbalink::Store& store) {
   const auto list = store.Select(query.Value(), "", status);
   const auto selected = Clock::now();
 
-  std::string joined = list->Value(1, 1);
-  for (long row = 2; row <= list->DCount(); ++row) joined += "|" + list->Value(row, 1);
-  store.OpenFile("TEMPO")->Write("REQUETEFACTURORGBENCH", joined);
+  const auto tempo = store.OpenFile(talbreno::workitems::kFile);
+  tempo->Write(talbreno::workitems::SelectionKey("BENCH"), talbreno::workitems::JoinSelection(*list));
+  const talbreno::GenerationRequest generation{
+      "BENCH", server::kDemoEntity, period, {funds[0], funds[1], funds[2], funds[3]}};
   talbreno::DynamicArray request;
   request.SetValue(1, "P");
-  request.SetValue(2, std::string(server::kGenereArchive) + " BENCH " + server::kDemoEntity + " " +
-                          period + " " + funds[0] + " " + funds[1] + " " + funds[2] + " " +
-                          funds[3]);
+  request.SetValue(2, generation.CommandLine());
   store.Execute(request.Value(), "", status);
   const auto generated = Clock::now();
 
   Timing timing;
   timing.selection = std::chrono::duration<double>(selected - start).count();
   timing.generation = std::chrono::duration<double>(generated - selected).count();
-  const auto workList = store.OpenFile("TEMPO")->Read("ARCHIVEBORDCAISSEBENCH");
+  const auto workList = tempo->Read(talbreno::workitems::StatementListKey("BENCH"));
   timing.statements = workList->DCount(1);
   for (long s = 1; s <= workList->DCount(1); ++s) {
     timing.rows += DetailRows(*store.OpenFile("ARCHIVEBORDCAISSE")->Read(workList->Value(1, s)));

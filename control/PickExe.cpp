@@ -2,6 +2,8 @@
 #include "control/Ctr_Talbreno.h"
 #include "control/Procedure.h"
 #include "control/Variables.h"
+#include "data/GenerationRequest.h"
+#include "data/WorkItems.h"
 
 namespace talbreno {
 
@@ -17,21 +19,15 @@ void Ctr_Talbreno::PickExe(DynamicArray& W_RequeteFacturOrg) {
   // Neither request answers anything the control reads.
   Variables::TheDatabase->Execute(request->Value(), "", status);
 
-  R_Tempo = F_Tempo->ReadForUpdate("REQUETEFACTURORG" + user);
-  std::string keys = W_RequeteFacturOrg.Value(1, 1);
-  for (long item = 2; item <= W_RequeteFacturOrg.DCount(); ++item) {
-    keys += "|" + W_RequeteFacturOrg.Value(item, 1);
-  }
-  R_Tempo->SetValue(1, keys);
+  R_Tempo = F_Tempo->ReadForUpdate(workitems::SelectionKey(user));
+  R_Tempo->SetValue(1, workitems::JoinSelection(W_RequeteFacturOrg));
   R_Tempo->DBWrite();
 
-  // Seven blank-separated positions, empty ones included: the server reads them by place.
-  const std::string commandLine = "GENEREARCHIVETALBRENO " + user + " " + W_Entite + " " +
-                                  W_Periode + " " + W_Caisse1 + " " + W_Caisse2 + " " + W_Caisse3 +
-                                  " " + W_Caisse4;
+  const GenerationRequest generation{
+      user, W_Entite, W_Periode, {W_Caisse1, W_Caisse2, W_Caisse3, W_Caisse4}};
   request->SetValue("");
   request->SetValue(1, "P");
-  request->SetValue(2, commandLine);
+  request->SetValue(2, generation.CommandLine());
   Variables::TheDatabase->Execute(request->Value(), "", status);
 }
 

@@ -5,6 +5,7 @@
 #include "control/Variables.h"
 #include "data/DbError.h"
 #include "data/StatementKey.h"
+#include "data/WorkItems.h"
 #include "layout/Layout.h"
 #include "layout/Sections.h"
 
@@ -33,9 +34,9 @@ void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
   std::string user;
   ResumeNext([&] { user = text::UCase(Procedure::CurrentUserName(platform_)); });
   if (!W_Reprise) {
-    if (ResumeNext([&] { F_Tempo->Delete("ARCHIVEBORDCAISSE" + user); }) != 0) return;
+    if (ResumeNext([&] { F_Tempo->Delete(workitems::StatementListKey(user)); }) != 0) return;
     const std::uint32_t generation = ResumeNext([&] { PickExe(W_RequeteFacturOrg); });
-    ResumeNext([&] { F_Tempo->Delete("REQUETEFACTURORG" + user); });
+    ResumeNext([&] { F_Tempo->Delete(workitems::SelectionKey(user)); });
     R_Tempo.reset();
     if (generation != 0) return;
   }
@@ -43,7 +44,7 @@ void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
   Int16 count = 0;
   bool noList = false;
   const std::uint32_t listRead = ResumeNextExpecting(
-      kErrNotFound, [&] { R_Tempo = F_Tempo->Read("ARCHIVEBORDCAISSE" + user); });
+      kErrNotFound, [&] { R_Tempo = F_Tempo->Read(workitems::StatementListKey(user)); });
   if (listRead == kErrNotFound) {
     // A first printing whose generation left no work list has nothing of its own to print.
     if (!W_Reprise) return;

@@ -4,6 +4,7 @@
 #include "control/ResumeNext.h"
 #include "control/Variables.h"
 #include "data/DbError.h"
+#include "data/WorkItems.h"
 #include "layout/Layout.h"
 
 namespace talbreno {
@@ -65,7 +66,8 @@ void Ctr_Talbreno::Traitement_OrgPriseChg(DynamicArray& W_Requete) {
     W_Reprise = W_SauveReprise;
     if (!W_Reprise) {
       ResumeNext([&] {
-        F_Tempo->Delete("ARCHIVEBORDCAISSE" + text::UCase(Procedure::CurrentUserName(platform_)));
+        F_Tempo->Delete(
+            workitems::StatementListKey(text::UCase(Procedure::CurrentUserName(platform_))));
       });
     }
     ResumeNext([&] { platform_.Printer().EndDoc(); });

@@ -35,6 +35,9 @@ class DatabaseWrapper : public Database {
  public:
   explicit DatabaseWrapper(std::shared_ptr<Database> inner) : inner_(std::move(inner)) {}
 
+  // The database it forwards to, for whoever must reach what it wraps.
+  Database& Wrapped() const { return *inner_; }
+
   std::shared_ptr<File> OpenFile(const std::string& name) override {
     return inner_->OpenFile(name);
   }

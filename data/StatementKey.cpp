@@ -1,16 +1,15 @@
 #include "data/StatementKey.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace talbreno {
 namespace {
 
 constexpr std::size_t kNumberDigits = 6;
+constexpr std::size_t kPeriodDigits = 6;
 
 bool AllDigits(const std::string& text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](unsigned char c) { return std::isdigit(c) != 0; });
+  return text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -19,25 +18,33 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 }  // namespace
 
+std::optional<ArchiveKey> ArchiveKey::Split(const std::string& key) {
+  if (key.size() < kPeriodDigits + kNumberDigits) return std::nullopt;
+  const std::size_t periodAt = key.size() - kNumberDigits - kPeriodDigits;
+  ArchiveKey parts{key.substr(0, periodAt), key.substr(periodAt, kPeriodDigits),
+                   key.substr(key.size() - kNumberDigits)};
+  if (!AllDigits(parts.period) || !AllDigits(parts.number)) return std::nullopt;
+  return parts;
+}
+
+std::optional<std::string> ArchiveKey::ActivityOf(const std::string& entity,
+                                                  const std::string& fund) const {
+  if (fund.empty() || codes.size() < entity.size() + fund.size()) return std::nullopt;
+  if (codes.compare(0, entity.size(), entity) != 0 || !EndsWith(codes, fund)) return std::nullopt;
+  return codes.substr(entity.size(), codes.size() - entity.size() - fund.size());
+}
+
 std::string StatementNumberOf(const std::string& key) {
   return key.size() < kNumberDigits ? key : key.substr(key.size() - kNumberDigits);
 }
 
 bool StatementKeyFilter::Matches(const std::string& key) const {
-  if (key.size() < entity.size() + period.size() + kNumberDigits) return false;
-  if (key.compare(0, entity.size(), entity) != 0) return false;
-  if (!AllDigits(StatementNumberOf(key))) return false;
-  const std::string head = key.substr(0, key.size() - kNumberDigits);
-  if (!EndsWith(head, period)) return false;
-  const std::string codes = head.substr(0, head.size() - period.size());
-  for (const std::string& fund : funds) {
-    if (fund.empty() || codes.size() < entity.size() + fund.size() || !EndsWith(codes, fund)) {
-      continue;
-    }
-    const std::string act = codes.substr(entity.size(), codes.size() - entity.size() - fund.size());
-    if (activity.empty() ? !act.empty() : act == activity) return true;
-  }
-  return false;
+  const std::optional<ArchiveKey> parts = ArchiveKey::Split(key);
+  if (!parts || parts->period != period) return false;
+  return std::any_of(funds.begin(), funds.end(), [&](const std::string& fund) {
+    const std::optional<std::string> act = parts->ActivityOf(entity, fund);
+    return act && (activity.empty() ? !act->empty() : *act == activity);
+  });
 }
 
 }  // namespace talbreno

@@ -1,14 +1,28 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace talbreno {
 
-// Which archived statements a run may print. An archive key is the entity, the activity,
-// the fund and the period ("yyyymm") followed by the statement number on six digits, with
-// no separators; a key matches when it is made of the run's entity, one of its funds and its
-// period, and of its activity when one is given (an empty activity matches any).
+// An archive key: the entity, the activity and the fund codes run together, the period
+// ("yyyymm") and the statement number on six digits, with no separators. The codes cannot be
+// told apart from the key alone; the run that reads it knows its entity and funds.
+struct ArchiveKey {
+  std::string codes;   // entity, activity and fund
+  std::string period;  // "yyyymm"
+  std::string number;  // six digits
+
+  // The parts of key; nothing when it does not end in a period and a number.
+  static std::optional<ArchiveKey> Split(const std::string& key);
+  // The activity of a key of entity and fund, when its codes are made of them.
+  std::optional<std::string> ActivityOf(const std::string& entity, const std::string& fund) const;
+};
+
+// Which archived statements a run may print: a key matches when it is made of the run's
+// entity, one of its funds and its period, and of its activity when one is given (without
+// one, any activity but none).
 struct StatementKeyFilter {
   std::string entity;
   std::string activity;
@@ -18,7 +32,7 @@ struct StatementKeyFilter {
   bool Matches(const std::string& key) const;
 };
 
-// The statement number that ends a key matched above: its last six characters.
+// The statement number that ends a key: its last six characters.
 std::string StatementNumberOf(const std::string& key);
 
 }  // namespace talbreno

@@ -95,8 +95,9 @@ class Store : public talbreno::Database {
   // The lock that keeps two runs of one login apart (they share the login's work items),
   // held while the returned object lives and dropped by the server should the process die.
   // waiting is called once, before a wait; after wait it fails (kErrStorage) saying another
-  // run of login is in progress. Nothing when the store has no lock of its own: beside a
-  // SQLite file, platform::RunLock locks a file.
+  // run of login is in progress. On a server the lock is the server's (a session advisory
+  // lock); beside a file, a byte of the lock file "<file>-talbreno.lock". Nothing for a store
+  // in memory, which no other process reaches.
   virtual std::unique_ptr<Held> LockLogin(const std::string& login, std::chrono::milliseconds wait,
                                           const std::function<void()>& waiting) = 0;
 };

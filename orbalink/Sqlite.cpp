@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "data/DbError.h"
+#include "orbalink/LoginFileLock.h"
 #include "orbalink/SqliteCause.h"
 
 namespace orbalink::sqlite {
@@ -150,6 +151,14 @@ void Connection::EndRead() noexcept {
     // A read that cannot end cleanly has nothing to keep: SQLite releases it with the
     // connection.
   }
+}
+
+// A store in memory is this process's alone: no other run can reach its work items.
+std::unique_ptr<Held> Connection::LockLogin(const std::string& login,
+                                            std::chrono::milliseconds wait,
+                                            const std::function<void()>& waiting) {
+  if (path_.empty() || path_ == ":memory:") return nullptr;
+  return LoginFileLock::Acquire(path_, login, wait, waiting);
 }
 
 }  // namespace orbalink::sqlite

@@ -49,6 +49,8 @@ class Connection : public sql::Connection {
   bool InTransaction() const override;
   std::int64_t Changes() const override;
   void MakeLoadTable() override;
+  std::unique_ptr<Held> LockLogin(const std::string& login, std::chrono::milliseconds wait,
+                                  const std::function<void()>& waiting) override;
 
   // Turns a SQLite failure into the database's error: the cause in plain words, then what
   // was being done ("the database 'dept.db' is read-only, while running INSERT ...").

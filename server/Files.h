@@ -107,10 +107,6 @@ inline constexpr const char* kItem = "1";
 inline constexpr long kBasculeEuro = 9;
 }  // namespace constantespaie
 
-// TEMPO: per-user work items, attribute 1 = the list.
-namespace tempo {
-inline constexpr const char* kRequete = "REQUETEFACTURORG";
-inline constexpr const char* kArchive = "ARCHIVEBORDCAISSE";
-}  // namespace tempo
+// TEMPO: the login's work items, named in data/WorkItems.h.
 
 }  // namespace server

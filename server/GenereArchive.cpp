@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "data/DbError.h"
+#include "data/GenerationRequest.h"
+#include "data/WorkItems.h"
 #include "server/ArchiveRecord.h"
 #include "server/Files.h"
 #include "server/Lookups.h"
@@ -19,8 +21,6 @@ namespace {
 
 using talbreno::DynamicArray;
 using talbreno::File;
-
-constexpr std::size_t kArguments = 7;  // user, entity, period, fund 1 to fund 4
 
 struct Run {
   std::string user;
@@ -44,16 +44,17 @@ bool IsPeriod(const std::string& period) {
 }
 
 Run ReadArguments(const std::vector<std::string>& arguments) {
-  if (arguments.size() != kArguments) {
-    throw RunFailure("expected 7 arguments (user, entity, period, fund 1 to fund 4), got " +
-                     std::to_string(arguments.size()));
+  talbreno::GenerationRequest request;
+  try {
+    request = talbreno::GenerationRequest::FromArguments(arguments);
+  } catch (const std::invalid_argument& wrong) {
+    throw RunFailure(wrong.what());
   }
-  Run run{arguments[0], arguments[1], arguments[2], {}};
+  Run run{request.user, request.entity, request.period, {}};
   if (!IsPeriod(run.period)) {
     throw RunFailure("the period \"" + run.period + "\" is not a month written yyyymm");
   }
-  for (std::size_t position = 3; position < kArguments; ++position) {
-    const std::string& fund = arguments[position];
+  for (const std::string& fund : request.funds) {
     if (!fund.empty() && std::find(run.funds.begin(), run.funds.end(), fund) == run.funds.end()) {
       run.funds.push_back(fund);
     }
@@ -87,16 +88,9 @@ class PeriodCurrencies {
 };
 
 std::vector<std::string> SelectionKeys(File& tempo, const std::string& user) {
-  const std::string item = std::string(tempo::kRequete) + user;
+  const std::string item = talbreno::workitems::SelectionKey(user);
   const auto selection = ReadOrFail(tempo, item, "no selection to bill: the work item " + item);
-  std::vector<std::string> keys;
-  const std::string joined = selection->Value(1);
-  std::size_t begin = 0;
-  while (begin <= joined.size()) {
-    const std::size_t bar = std::min(joined.find('|', begin), joined.size());
-    if (bar > begin) keys.push_back(joined.substr(begin, bar - begin));
-    begin = bar + 1;
-  }
+  std::vector<std::string> keys = talbreno::workitems::SplitSelection(selection->Value(1));
   if (keys.empty()) throw RunFailure("no selection to bill: the work item " + item + " is empty");
   return keys;
 }
@@ -314,7 +308,7 @@ void GenereArchiveTalbreno(orbalink::Store& store, const std::vector<std::string
                            std::vector<std::string>& messages) {
   const Run run = ReadArguments(arguments);
   Generation generation(store, run);
-  const auto tempo = store.OpenFile("TEMPO");
+  const auto tempo = store.OpenFile(talbreno::workitems::kFile);
   Groups groups = KeptInvoices(*store.OpenFile("FACTURORG"), SelectionKeys(*tempo, run.user), run);
   std::size_t billed = 0;
   for (const auto& [group, invoices] : groups) billed += invoices.size();
@@ -322,7 +316,7 @@ void GenereArchiveTalbreno(orbalink::Store& store, const std::vector<std::string
   const std::vector<std::string> keys = generation.Bill(groups);
   DynamicArray list;
   for (std::size_t k = 0; k < keys.size(); ++k) list.SetValue(1, static_cast<long>(k) + 1, keys[k]);
-  tempo->Write(std::string(tempo::kArchive) + run.user, list.Value());
+  tempo->Write(talbreno::workitems::StatementListKey(run.user), list.Value());
   messages.push_back(std::to_string(keys.size()) + " statement(s) written, " +
                      std::to_string(billed) + " invoice(s) billed");
 }

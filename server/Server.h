@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "data/GenerationRequest.h"
 #include "orbalink/Orbalink.h"
 
 // The database server's side of the statements: the archive generation program, and a
 // demo database to run it on.
 namespace server {
 
-inline constexpr const char* kGenereArchive = "GENEREARCHIVETALBRENO";
+inline constexpr const char* kGenereArchive = talbreno::GenerationRequest::kProgram;
 
 // Creates the files a run opens, with the dictionary fields the invoice selection names and
 // their indexes: what `db create` and the demo builder both make.

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/Checks.h"
+#include "run/Checks.h"
 #include "app/ConsoleUtility.h"
 #include "app/ExitCode.h"
 #include "app/ItemJson.h"
@@ -21,6 +22,8 @@ std::string Refusal(Check&& check) {
   try {
     check();
     return "";
+  } catch (const run::Refused& refused) {
+    return app::Worded(refused.refusal());
   } catch (const BadInput& bad) {
     return bad.what();
   }
@@ -28,27 +31,27 @@ std::string Refusal(Check&& check) {
 
 TEST(ChecksTest, PeriodsAreSixDigitsWithAMonth) {
   for (const char* good : {"200206", "199901", "200012"}) {
-    EXPECT_EQ(Refusal([&] { app::CheckPeriod(good); }), "") << good;
+    EXPECT_EQ(Refusal([&] { run::CheckPeriod(good); }), "") << good;
   }
   for (const char* bad : {"200200", "200213", "20026", "2002061", "2002-6", "", "20O206"}) {
-    EXPECT_THAT(Refusal([&] { app::CheckPeriod(bad); }), HasSubstr("is not YYYYMM")) << bad;
+    EXPECT_THAT(Refusal([&] { run::CheckPeriod(bad); }), HasSubstr("is not YYYYMM")) << bad;
   }
 }
 
 TEST(ChecksTest, CodesAreOneWordWithoutQuotesOrMarks) {
-  EXPECT_EQ(Refusal([] { app::CheckCode("entity", "55"); }), "");
-  EXPECT_EQ(Refusal([] { app::CheckCode("fund code", "CRAMNÉ"); }), "") << "accents are text";
-  EXPECT_EQ(Refusal([] { app::CheckCode("entity", ""); }), "entity is empty");
-  EXPECT_EQ(Refusal([] { app::CheckCode("entity", "5 5"); }), "entity \"5 5\" holds a blank");
-  EXPECT_EQ(Refusal([] { app::CheckCode("activity", "A\"M"); }),
+  EXPECT_EQ(Refusal([] { run::CheckCode(run::Code::kEntity, "55"); }), "");
+  EXPECT_EQ(Refusal([] { run::CheckCode(run::Code::kFund, "CRAMNÉ"); }), "") << "accents are text";
+  EXPECT_EQ(Refusal([] { run::CheckCode(run::Code::kEntity, ""); }), "entity is empty");
+  EXPECT_EQ(Refusal([] { run::CheckCode(run::Code::kEntity, "5 5"); }), "entity \"5 5\" holds a blank");
+  EXPECT_EQ(Refusal([] { run::CheckCode(run::Code::kActivity, "A\"M"); }),
             "activity \"A\"M\" holds a double quote");
   for (const char* marked : {"A\xFC", "A\xFD", "\xFE"}) {
-    EXPECT_THAT(Refusal([&] { app::CheckCode("fund code", marked); }),
+    EXPECT_THAT(Refusal([&] { run::CheckCode(run::Code::kFund, marked); }),
                 HasSubstr("holds a multi-value mark byte"));
   }
-  EXPECT_EQ(Refusal([] { app::CheckFunds({}); }),
+  EXPECT_EQ(Refusal([] { run::CheckFunds({}); }),
             "no fund given: name one to four with --fund CODE");
-  EXPECT_EQ(Refusal([] { app::CheckFunds({"A", "B", "C", "D"}); }), "");
+  EXPECT_EQ(Refusal([] { run::CheckFunds({"A", "B", "C", "D"}); }), "");
 }
 
 TEST(PrintersTest, ResolvesANameFirstThenAnIndex) {

@@ -64,6 +64,12 @@ TEST_F(LanguageTest, MessagesHelpAndParserErrorsFollowTheLocale) {
       {with({"print", "--period", "2002"}), 2,
        "talbreno: la période « 2002 » n'est pas AAAAMM (six chiffres, le mois de 01 à 12)",
        "talbreno: period \"2002\" is not YYYYMM (six digits, the month 01 to 12)"},
+      // What the user typed is printed back as typed, never read as the message's own marks.
+      {{"print", "--db", "run.db", "--period", "200206", "--entity", "55", "--fund", "{1}{2}"},
+       2,
+       "talbreno: le code de caisse « {1}{2} » n'est pas",
+       "talbreno: fund code \"{1}{2}\" is not a paying fund of this database (ORGPRISECHARGE "
+       "holds CNRACL, CRAMNE"},
       {with({"print", "--period", "200206"}), 1,
        "aucune imprimante choisie (pas de --printer ni de terminal où la demander)",
        "no printer chosen (no --printer and no terminal to ask at)"},

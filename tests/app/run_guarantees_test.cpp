@@ -11,7 +11,6 @@
 
 #include "base/Text.h"
 #include "orbalink/Orbalink.h"
-#include "platform/RunLock.h"
 #include "platform/SystemUserName.h"
 #include "tests/app/Command.h"
 #include "tests/app/DemoFixture.h"
@@ -102,7 +101,7 @@ class RunGuaranteesTest : public DemoFixture {
 TEST_F(RunGuaranteesTest, ASecondRunOfTheLoginWaitsThenRefusesAndBillsNothing) {
   const std::set<std::string> before = Unbilled();
   {
-    const auto held = platform::RunLock::Acquire(Database(), User(), std::chrono::seconds(0));
+    const auto held = orbalink::Open(Database().string())->LockLogin(User(), std::chrono::seconds(0), {});
     const CommandResult result = RunTalbreno(scratch.Folder(), Print("out.pdf", {"--wait", "1"}));
     EXPECT_EQ(result.exitCode, 3) << result.err;
     EXPECT_THAT(result.err, HasSubstr("is in progress; waiting up to 1 s for it to end\n"));
@@ -122,7 +121,7 @@ TEST_F(RunGuaranteesTest, ASecondRunOfTheLoginWaitsThenRefusesAndBillsNothing) {
 TEST_F(RunGuaranteesTest, TwoRunsAtOnceBillEveryInvoiceOnceAndOnPaper) {
   const std::set<std::string> before = Unbilled();
   // Held while both start, so that both are waiting when it is let go.
-  auto held = platform::RunLock::Acquire(Database(), User(), std::chrono::seconds(0));
+  auto held = orbalink::Open(Database().string())->LockLogin(User(), std::chrono::seconds(0), {});
   Background first(scratch.Folder(), Print("out.pdf", {"--wait", "60"}), "first");
   Background second(scratch.Folder(), Print("out.pdf", {"--wait", "60"}), "second");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

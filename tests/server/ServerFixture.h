@@ -8,6 +8,8 @@
 
 #include "data/DbError.h"
 #include "data/DynamicArray.h"
+#include "data/GenerationRequest.h"
+#include "data/WorkItems.h"
 #include "orbalink/Orbalink.h"
 #include "server/Server.h"
 
@@ -52,7 +54,7 @@ class ServerTest : public ::testing::Test {
   void PutSelection(const std::vector<std::string>& keys, const std::string& user = "USER1") {
     std::string joined;
     for (const std::string& key : keys) joined += (joined.empty() ? "" : "|") + key;
-    store->OpenFile("TEMPO")->Write("REQUETEFACTURORG" + user, joined);
+    store->OpenFile(talbreno::workitems::kFile)->Write(talbreno::workitems::SelectionKey(user), joined);
   }
 
   // The command line the control sends, run as the control runs it.
@@ -61,9 +63,9 @@ class ServerTest : public ::testing::Test {
     funds.resize(4);
     talbreno::DynamicArray request;
     request.SetValue(1, "P");
-    request.SetValue(2, std::string(kGenereArchive) + " " + user + " " + kDemoEntity + " " +
-                            period + " " + funds[0] + " " + funds[1] + " " + funds[2] + " " +
-                            funds[3]);
+    const talbreno::GenerationRequest generation{
+        user, kDemoEntity, period, {funds[0], funds[1], funds[2], funds[3]}};
+    request.SetValue(2, generation.CommandLine());
     std::int32_t status = 0;
     store->Execute(request.Value(), "", status);
   }
@@ -77,7 +79,7 @@ class ServerTest : public ::testing::Test {
   }
 
   std::vector<std::string> WorkList(const std::string& user = "USER1") {
-    const auto item = store->OpenFile("TEMPO")->Read("ARCHIVEBORDCAISSE" + user);
+    const auto item = store->OpenFile(talbreno::workitems::kFile)->Read(talbreno::workitems::StatementListKey(user));
     std::vector<std::string> keys;
     for (long v = 1; v <= item->DCount(1); ++v) keys.push_back(item->Value(1, v));
     return keys;

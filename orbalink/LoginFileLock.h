@@ -6,24 +6,26 @@
 #include <memory>
 #include <string>
 
-namespace talbreno::platform {
+#include "orbalink/Orbalink.h"
 
-// Keeps two statement runs of one login on one database from running side by side: they
-// share the login's work items in TEMPO, so one would bill invoices and the other print
-// them. The lock is a byte of the lock file `<database>-talbreno.lock`, one byte per login
+namespace orbalink {
+
+// The login's run lock beside a store's file (Store::LockLogin): two statement runs of one
+// login on one database share the login's work items in TEMPO, so one would bill invoices
+// and the other print them. The lock is a byte of the lock file `<database>-talbreno.lock`, one byte per login
 // (two logins whose names hash alike wait for each other, which is safe). It is an open
 // file description lock: the system drops it when the process ends, however it ends, so a
 // killed run never leaves it held.
-class RunLock {
+class LoginFileLock : public Held {
  public:
-  ~RunLock();
-  RunLock(const RunLock&) = delete;
-  RunLock& operator=(const RunLock&) = delete;
+  ~LoginFileLock() override;
+  LoginFileLock(const LoginFileLock&) = delete;
+  LoginFileLock& operator=(const LoginFileLock&) = delete;
 
   // Takes the lock of user on the database at path, waiting up to `wait` for a run that
-  // holds it; `waiting` is called once, before the wait begins. Fails (talbreno::Error) when
+  // holds it; `waiting` is called once, before the wait begins. Fails (kErrStorage) when
   // the lock is still held after the wait or the lock file cannot be made.
-  static std::unique_ptr<RunLock> Acquire(const std::filesystem::path& database,
+  static std::unique_ptr<LoginFileLock> Acquire(const std::filesystem::path& database,
                                           const std::string& user, std::chrono::milliseconds wait,
                                           const std::function<void()>& waiting = {});
 
@@ -31,8 +33,8 @@ class RunLock {
   static std::filesystem::path LockFile(const std::filesystem::path& database);
 
  private:
-  explicit RunLock(int fd) : fd_(fd) {}
+  explicit LoginFileLock(int fd) : fd_(fd) {}
   int fd_;
 };
 
-}  // namespace talbreno::platform
+}  // namespace orbalink

@@ -1,4 +1,4 @@
-#include "platform/RunLock.h"
+#include "orbalink/LoginFileLock.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <thread>
 
-#include "base/Error.h"
+#include "data/DbError.h"
 
-namespace talbreno::platform {
+namespace orbalink {
 namespace {
 
 constexpr std::chrono::milliseconds kPoll{100};
@@ -23,7 +23,7 @@ off_t ByteOf(const std::string& user) {
 }
 
 [[noreturn]] void Fail(const std::string& what) {
-  throw Error(kErrUnexpected, what);
+  throw talbreno::DbError(talbreno::kErrStorage, what);
 }
 
 // Tries once; true when taken, false when another holds it.
@@ -52,17 +52,17 @@ void ShareLikeTheDatabase(int fd, const std::filesystem::path& database) {
 
 }  // namespace
 
-std::filesystem::path RunLock::LockFile(const std::filesystem::path& database) {
+std::filesystem::path LoginFileLock::LockFile(const std::filesystem::path& database) {
   return database.string() + "-talbreno.lock";
 }
 
-std::unique_ptr<RunLock> RunLock::Acquire(const std::filesystem::path& database,
+std::unique_ptr<LoginFileLock> LoginFileLock::Acquire(const std::filesystem::path& database,
                                           const std::string& user, std::chrono::milliseconds wait,
                                           const std::function<void()>& waiting) {
   const std::filesystem::path file = LockFile(database);
   const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) Fail("cannot open the lock file " + file.string() + ": " + std::strerror(errno));
-  std::unique_ptr<RunLock> lock(new RunLock(fd));
+  std::unique_ptr<LoginFileLock> lock(new LoginFileLock(fd));
   ShareLikeTheDatabase(fd, database);
   const off_t byte = ByteOf(user);
   if (TryLock(fd, byte, file)) return lock;
@@ -77,8 +77,8 @@ std::unique_ptr<RunLock> RunLock::Acquire(const std::filesystem::path& database,
        " s; try again once it has ended");
 }
 
-RunLock::~RunLock() {
+LoginFileLock::~LoginFileLock() {
   close(fd_);
 }
 
-}  // namespace talbreno::platform
+}  // namespace orbalink

@@ -1,0 +1,137 @@
+#include "run/Checks.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "data/DbError.h"
+#include "server/Files.h"
+
+namespace talbreno::run {
+namespace {
+
+[[noreturn]] void Refuse(RefusalReason reason, Code code, std::vector<std::string> values) {
+  throw Refused({reason, code, std::move(values)});
+}
+
+bool IsMark(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0xFC && byte <= 0xFE;
+}
+
+// No allowance was paid before the database's first day numbers.
+constexpr int kFirstYear = 1960;
+
+int CurrentYear() {
+  const auto today = std::chrono::year_month_day(
+      std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+  return static_cast<int>(today.year());
+}
+
+// The keys of a file, sorted, at most limit of them.
+std::vector<std::string> SomeKeys(orbalink::Store& store, const std::string& file,
+                                  std::size_t limit) {
+  DynamicArray query;
+  query.SetValue(1, "SSELECT " + file);
+  query.SetValue(2, file);
+  query.SetValue(3, "0");
+  std::int32_t status = 0;
+  const std::shared_ptr<DynamicArray> list = store.Select(query.Value(), "", status);
+  std::vector<std::string> keys;
+  if (list->Value().empty()) return keys;
+  for (long row = 1; row <= list->DCount() && keys.size() < limit; ++row) {
+    keys.push_back(list->Value(row, 1));
+  }
+  return keys;
+}
+
+bool Holds(File& file, const std::string& key) {
+  try {
+    file.Read(key);
+    return true;
+  } catch (const DbError& error) {
+    if (error.Number() == kErrNotFound) return false;
+    throw;
+  }
+}
+
+// At most twenty of the codes the database holds, ", " between them.
+std::string KnownFunds(orbalink::Store& store) {
+  constexpr std::size_t kListed = 20;
+  const std::vector<std::string> known = SomeKeys(store, "ORGPRISECHARGE", kListed + 1);
+  std::string list;
+  for (std::size_t k = 0; k < known.size() && k < kListed; ++k) {
+    list += (k == 0 ? "" : ", ") + known[k];
+  }
+  if (known.size() > kListed) list += ", ...";
+  return list;
+}
+
+void CheckFundsKnown(orbalink::Store& store, const std::vector<std::string>& funds) {
+  const auto file = store.OpenFile("ORGPRISECHARGE");
+  for (const std::string& fund : funds) {
+    if (!Holds(*file, fund)) Refuse(RefusalReason::kUnknownFund, Code::kFund, {fund, KnownFunds(store)});
+  }
+}
+
+void CheckEntityKnown(orbalink::Store& store, const std::string& entity) {
+  if (!store.HasFile("TABLES")) return;
+  std::string known;
+  try {
+    known = store.OpenFile("TABLES")
+                ->Read(server::tables::kDepartement)
+                ->Value(server::tables::kEntite);
+  } catch (const DbError& error) {
+    if (error.Number() == kErrNotFound) return;
+    throw;
+  }
+  if (known.empty() || known == entity) return;
+  Refuse(RefusalReason::kOtherEntity, Code::kEntity, {entity, server::tables::kDepartement, known});
+}
+
+}  // namespace
+
+void CheckPeriod(const std::string& period) {
+  const bool digits = period.size() == 6 && std::all_of(period.begin(), period.end(), [](char c) {
+                        return c >= '0' && c <= '9';
+                      });
+  const int month = digits ? std::stoi(period.substr(4, 2)) : 0;
+  if (month < 1 || month > 12) Refuse(RefusalReason::kPeriodNotAMonth, Code::kNone, {period});
+  // A year typed wrong ("200026", "190206") would select every invoice up to it, or none.
+  const int year = std::stoi(period.substr(0, 4));
+  const int nextYear = CurrentYear() + 1;
+  if (year < kFirstYear || year > nextYear) {
+    Refuse(RefusalReason::kPeriodYear, Code::kNone,
+           {period, std::to_string(year), std::to_string(kFirstYear), std::to_string(nextYear)});
+  }
+}
+
+void CheckCode(Code which, const std::string& code) {
+  if (code.empty()) Refuse(RefusalReason::kCodeEmpty, which, {});
+  if (code.find(' ') != std::string::npos) Refuse(RefusalReason::kCodeBlank, which, {code});
+  if (code.find('"') != std::string::npos) Refuse(RefusalReason::kCodeQuote, which, {code});
+  if (std::any_of(code.begin(), code.end(), IsMark)) {
+    Refuse(RefusalReason::kCodeMark, which, {code});
+  }
+}
+
+void CheckFunds(const std::vector<std::string>& funds) {
+  if (funds.empty()) Refuse(RefusalReason::kNoFund, Code::kNone, {});
+  if (funds.size() > 4) {
+    Refuse(RefusalReason::kTooManyFunds, Code::kNone, {std::to_string(funds.size())});
+  }
+  for (const std::string& fund : funds) CheckCode(Code::kFund, fund);
+}
+
+void CheckRequest(const Request& request) {
+  CheckPeriod(request.period);
+  CheckCode(Code::kEntity, request.entity);
+  if (!request.activity.empty()) CheckCode(Code::kActivity, request.activity);
+  CheckFunds(request.funds);
+}
+
+void CheckCodesKnown(orbalink::Store& store, const Request& request) {
+  CheckFundsKnown(store, request.funds);
+  CheckEntityKnown(store, request.entity);
+}
+
+}  // namespace talbreno::run

@@ -1,0 +1,66 @@
+#include "run/RunPlatform.h"
+
+#include "base/Error.h"
+
+namespace talbreno::run {
+
+RunPlatform::RunPlatform(Platform& inner, Host& host)
+    : PlatformWrapper(inner), host_(host) {}
+
+void RunPlatform::StartRun(Outcome& outcome, bool previewing) {
+  outcome_ = &outcome;
+  previewing_ = previewing;
+  chosen_.reset();
+  preview_ = nullptr;
+}
+
+void RunPlatform::EndRun() {
+  outcome_ = nullptr;
+  previewing_ = false;
+  preview_ = nullptr;
+}
+
+void RunPlatform::SetCurrentPrinter(std::int16_t index) {
+  // The real printer is made current even for a preview: its index is checked the same way,
+  // and the run that prints after the preview finds it chosen.
+  PlatformWrapper::SetCurrentPrinter(index);
+  chosen_ = index;
+  if (previewing_) preview_ = host_.PreviewSurface(index);
+}
+
+PrintSurface& RunPlatform::Printer() {
+  PrintSurface& current = preview_ != nullptr ? *preview_ : PlatformWrapper::Printer();
+  if (!surface_) surface_.emplace(*this, current);
+  surface_->Watch(current);
+  return *surface_;
+}
+
+void RunPlatform::MsgBox(const std::string& text, const std::string& title) {
+  if (outcome_ != nullptr) outcome_->messages.push_back(title + ": " + text);
+  if (holding_) {
+    held_.push_back({text, title});
+    return;
+  }
+  PlatformWrapper::MsgBox(text, title);
+}
+
+void RunPlatform::ShowHeldMessages() {
+  holding_ = false;
+  std::vector<Message> messages;
+  messages.swap(held_);
+  for (const Message& message : messages) PlatformWrapper::MsgBox(message.text, message.title);
+}
+
+void RunPlatform::WatchedSurface::EndDoc() {
+  PrintSurfaceWrapper::EndDoc();
+  if (platform_.outcome_ != nullptr) platform_.outcome_->delivered = true;
+}
+
+void RunPlatform::WatchedSurface::Failed(const std::exception& failure) const {
+  if (platform_.outcome_ == nullptr) return;
+  const auto* numbered = dynamic_cast<const Error*>(&failure);
+  platform_.outcome_->Fail(FailureStage::kPrinting, numbered ? numbered->Number() : kErrUnexpected,
+                           failure.what());
+}
+
+}  // namespace talbreno::run
