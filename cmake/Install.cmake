@@ -12,7 +12,8 @@ set(talbreno_installed
   control:talbreno:talbreno
   orbalink:orbalink:orbalink
   platform:talbreno_platform:platform
-  server:talbreno_server:server)
+  server:talbreno_server:server
+  run:talbreno_run:run)
 if(TALBRENO_QT)
   list(APPEND talbreno_installed qt:talbreno_qt:qt)
   # The widget's translations, where an installed widget looks for them (qt/Translations.h).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include <QObjectList>
@@ -11,8 +12,9 @@
 #include "platform/Spooler.h"
 #include "qt/MetaTypes.h"
 #include "qt/QtPlatform.h"
-#include "qt/RunPlatform.h"
-#include "qt/WidgetControl.h"
+#include "qt/WidgetHost.h"
+#include "run/Outcome.h"
+#include "run/Runner.h"
 
 class QLabel;
 
@@ -30,6 +32,12 @@ namespace talbreno::qt {
 // Called through the widget, a method never throws: its failure is left in ErrorNumber and
 // ErrorDescription (0 and "" when the last call succeeded), as a call by name reports it.
 // Control() gives the control itself, whose methods throw talbreno::Error.
+//
+// Impression runs through the run library, as the command line's runs do: before anything is
+// billed the period, the codes and the funds are checked (against the database too: a fund it
+// does not pay, another entity's database), and the login's run lock is taken, so that a run
+// beside another of the same login waits, then fails. A refused run bills nothing and leaves
+// error 5 with the reason; the database handed in must be one of this system's stores.
 //
 // With Preview on, Impression shows the run's statements on screen before it prints them:
 // the whole run is made in a transaction that is undone, and only "Print" in the preview runs
@@ -65,7 +73,8 @@ class TalbrenoWidget : public QWidget {
                  QWidget* parent = nullptr);
   ~TalbrenoWidget() override;
 
-  Ctr_Talbreno& Control() { return *control_; }
+  Ctr_Talbreno& Control() { return runner_->Control(); }
+  const Ctr_Talbreno& Control() const { return runner_->Control(); }
   QtPlatform& Platform() { return *platform_; }
 
   QString W_Periode() const;
@@ -74,13 +83,13 @@ class TalbrenoWidget : public QWidget {
   void setW_Entite(const QString& value);
   QString W_Act() const;
   void setW_Act(const QString& value);
-  bool W_Reprise() const { return control_->W_Reprise; }
-  void setW_Reprise(bool value) { control_->W_Reprise = value; }
-  bool W_SauveReprise() const { return control_->W_SauveReprise; }
-  void setW_SauveReprise(bool value) { control_->W_SauveReprise = value; }
-  bool W_TotalFin() const { return control_->W_TotalFin; }
-  void setW_TotalFin(bool value) { control_->W_TotalFin = value; }
-  int W_Rang() const { return control_->W_Rang; }
+  bool W_Reprise() const { return runner_->Control().W_Reprise; }
+  void setW_Reprise(bool value) { runner_->Control().W_Reprise = value; }
+  bool W_SauveReprise() const { return runner_->Control().W_SauveReprise; }
+  void setW_SauveReprise(bool value) { runner_->Control().W_SauveReprise = value; }
+  bool W_TotalFin() const { return runner_->Control().W_TotalFin; }
+  void setW_TotalFin(bool value) { runner_->Control().W_TotalFin = value; }
+  int W_Rang() const { return runner_->Control().W_Rang; }
   // A value outside -32768..32767 is refused (ErrorNumber 6) and W_Rang keeps its value.
   void setW_Rang(int value);
   // The child controls: the label Etq_Edition.
@@ -93,6 +102,10 @@ class TalbrenoWidget : public QWidget {
   // Whether Impression previews the run before printing it; off unless the host turns it on.
   bool Preview() const { return preview_; }
   void setPreview(bool on) { preview_ = on; }
+
+  // How long Impression waits for another run of the login on the same database to end before
+  // it fails; 5 s unless the host says otherwise (the form is frozen meanwhile).
+  void SetRunWait(std::chrono::milliseconds wait) { runWait_ = wait; }
 
   Q_INVOKABLE void TheClient(std::shared_ptr<talbreno::Client> client);
   Q_INVOKABLE void TheDatabase(std::shared_ptr<talbreno::Database> database);
@@ -124,23 +137,20 @@ class TalbrenoWidget : public QWidget {
   template <class Step>
   bool Dispatch(const char* member, const Step& step);
 
-  void StartRun();
-  // One run of the control; the first failure it skipped is the call's.
-  void Print(DynamicArray& W_Requete);
-  // A run previewed, then printed when the user chooses to.
-  void PreviewThenPrint(DynamicArray& W_Requete);
-  RunOutcome Outcome() const;
-  // Where the run's statements went, for the outcomes that print.
-  QString Output(RunOutcome outcome) const;
-  void ReportRun();
+  // The run the control's members and W_Requete ask for.
+  run::Request RequestOf(const DynamicArray& W_Requete) const;
+  // The run's outcome as the call's: its error, its signal, the notice under the label.
+  void Report(const run::Outcome& outcome);
+  // A refusal in the widget's words.
+  static QString Worded(const run::Refusal& refusal);
 
   std::unique_ptr<QtPlatform> platform_;
-  std::unique_ptr<RunPlatform> runPlatform_;
-  std::unique_ptr<WidgetControl> control_;
+  std::unique_ptr<WidgetHost> host_;
+  std::unique_ptr<run::Runner> runner_;
   QLabel* label_;
   QLabel* notice_;
   bool preview_ = false;
-  bool cancelledAtPreview_ = false;
+  std::chrono::milliseconds runWait_{std::chrono::seconds(5)};
   uint errorNumber_ = 0;
   QString errorDescription_;
 };

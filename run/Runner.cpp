@@ -103,15 +103,15 @@ Runner::Runner(Platform& platform, Host& host)
     : host_(host), platform_(platform, host), control_(platform_, host) {}
 
 Outcome Runner::Print(const Request& request, std::shared_ptr<Database> database) {
-  try {
-    CheckRequest(request);
-  } catch (const Refused& refused) {
-    return Refusing(refused.refusal());
-  }
   // As the control's Impression would fail at its first file.
   if (!database) {
     return Failing(FailureStage::kOpening,
                    Error(kErrObjectNotSet, "TheDatabase is not set (object is nothing)"));
+  }
+  try {
+    CheckRequest(request);
+  } catch (const Refused& refused) {
+    return Refusing(refused.refusal());
   }
   orbalink::Store* store = StoreOf(*database);
   if (store == nullptr) return Refusing({RefusalReason::kNotAStore, Code::kNone, {}});

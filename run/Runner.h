@@ -24,6 +24,7 @@ class Runner {
   Runner(Platform& platform, Host& host);
 
   RunControl& Control() { return control_; }
+  const RunControl& Control() const { return control_; }
   RunPlatform& WatchedPlatform() { return platform_; }
 
   // Runs request on database, which must be a store of this system or a wrapper of one (its

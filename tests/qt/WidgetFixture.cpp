@@ -14,6 +14,10 @@ WidgetFixture::WidgetFixture() : store(talbreno::testing::MakeRunDatabase()) {
   auto spooler = std::make_unique<FakeSpooler>();
   jobs = spooler->jobs;
   widget = std::make_unique<TalbrenoWidget>(std::move(spooler), settings);
+  // A run the run library takes: a month, an entity, and funds the database pays.
+  for (const char* fund : {"C1", "C2"}) store->OpenFile("ORGPRISECHARGE")->Write(fund, "");
+  widget->setProperty("W_Periode", "202401");
+  widget->setProperty("W_Entite", "E1");
 }
 
 DemoWidgetFixture::DemoWidgetFixture() : demo(MakeDemo()) {

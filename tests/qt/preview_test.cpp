@@ -168,19 +168,40 @@ TEST_F(PreviewTest, NothingToPrintShowsTheMessageWithTheDatabaseFree) {
   EXPECT_EQ(ended[0].statements, 0);
 }
 
-// Only the embedded database can undo a run: a database it cannot reach is refused, and the
-// run bills nothing rather than going ahead without a preview.
+// A database of the host's own that forwards to the store without being one of its wrappers:
+// the run can neither lock it nor undo a preview in it.
+class NotAStore : public Database {
+ public:
+  explicit NotAStore(std::shared_ptr<Database> inner) : inner_(std::move(inner)) {}
+  std::shared_ptr<File> OpenFile(const std::string& name) override {
+    return inner_->OpenFile(name);
+  }
+  std::shared_ptr<DynamicArray> Select(const std::string& query, const std::string& option,
+                                       std::int32_t& status) override {
+    return inner_->Select(query, option, status);
+  }
+  std::shared_ptr<DynamicArray> Execute(const std::string& request, const std::string& option,
+                                        std::int32_t& status) override {
+    return inner_->Execute(request, option, status);
+  }
+
+ private:
+  std::shared_ptr<Database> inner_;
+};
+
+// Only a store of this system can undo a run: a database that is none is refused, and the run
+// bills nothing rather than going ahead without a preview. A wrapper of a store (a host's spy)
+// is the store it wraps.
 TEST_F(PreviewTest, ADatabaseThatCannotUndoIsRefused) {
   const Items before = Snapshot();
-  modals.Then(ChoosePrinterRow(kPdf));
-  DynamicArray funds("C1");
-  widget->TheDatabase(std::make_shared<DatabaseWrapper>(demo));
+  DynamicArray funds("CRAMNE");
+  widget->TheDatabase(std::make_shared<NotAStore>(demo));
   widget->Impression(funds);
 
   EXPECT_EQ(widget->ErrorNumber(), kErrInvalidArgument);
   EXPECT_TRUE(widget->ErrorDescription().contains("preview"))
       << widget->ErrorDescription().toStdString();
-  EXPECT_EQ(modals.Unexpected(), 0);
+  EXPECT_EQ(modals.Answered() + modals.Unexpected(), 0) << "refused before the printer choice";
   EXPECT_TRUE(Snapshot() == before);
   ASSERT_EQ(ended.size(), 1u);
   EXPECT_EQ(ended[0].outcome, Outcome::Failed);

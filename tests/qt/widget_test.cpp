@@ -93,7 +93,7 @@ TEST_F(WidgetTest, MethodsCalledByNameReportFailuresAndReturnByReference) {
   widget->Impression(funds);
   EXPECT_EQ(widget->ErrorNumber(), kErrNoSuchFile);
   EXPECT_EQ(widget->property("ErrorNumber").toUInt(), kErrNoSuchFile);
-  EXPECT_TRUE(widget->ErrorDescription().contains("ACCORD"))
+  EXPECT_TRUE(widget->ErrorDescription().contains("ORGPRISECHARGE"))
       << widget->ErrorDescription().toStdString();
 
   QString amount = "12,50";
