@@ -9,10 +9,14 @@ namespace {
 
 std::string CodeName(run::Code code) {
   switch (code) {
-    case run::Code::kEntity: return Tr("entity");
-    case run::Code::kActivity: return Tr("activity");
-    case run::Code::kFund: return Tr("fund code");
-    case run::Code::kNone: break;
+    case run::Code::kEntity:
+      return Tr("entity");
+    case run::Code::kActivity:
+      return Tr("activity");
+    case run::Code::kFund:
+      return Tr("fund code");
+    case run::Code::kNone:
+      break;
   }
   return "";
 }
@@ -34,12 +38,16 @@ std::string Worded(const run::Refusal& refusal) {
     case RefusalReason::kPeriodYear:
       return Tr("period \"{1}\": the year {2} is not between {3} and {4}",
                 {at(0), at(1), at(2), at(3)});
-    case RefusalReason::kCodeEmpty: return Tr("{1} is empty", {what});
-    case RefusalReason::kCodeBlank: return Tr("{1} \"{2}\" holds a blank", {what, at(0)});
-    case RefusalReason::kCodeQuote: return Tr("{1} \"{2}\" holds a double quote", {what, at(0)});
+    case RefusalReason::kCodeEmpty:
+      return Tr("{1} is empty", {what});
+    case RefusalReason::kCodeBlank:
+      return Tr("{1} \"{2}\" holds a blank", {what, at(0)});
+    case RefusalReason::kCodeQuote:
+      return Tr("{1} \"{2}\" holds a double quote", {what, at(0)});
     case RefusalReason::kCodeMark:
       return Tr("{1} \"{2}\" holds a multi-value mark byte", {what, at(0)});
-    case RefusalReason::kNoFund: return Tr("no fund given: name one to four with --fund CODE");
+    case RefusalReason::kNoFund:
+      return Tr("no fund given: name one to four with --fund CODE");
     case RefusalReason::kTooManyFunds:
       return Tr("at most four funds in a run, {1} given", {at(0)});
     case RefusalReason::kUnknownFund:
@@ -50,10 +58,12 @@ std::string Worded(const run::Refusal& refusal) {
                                 "(ORGPRISECHARGE holds {2})",
                                 {at(0), at(1)});
     case RefusalReason::kOtherEntity:
-      return Tr("entity \"{1}\" is not this database's: the département's texts (TABLES "
-                "{2}) are entity {3}'s",
-                {at(0), at(1), at(2)});
-    case RefusalReason::kNotAStore: break;
+      return Tr(
+          "entity \"{1}\" is not this database's: the département's texts (TABLES "
+          "{2}) are entity {3}'s",
+          {at(0), at(1), at(2)});
+    case RefusalReason::kNotAStore:
+      break;
   }
   return refusal.Text();
 }

@@ -12,9 +12,9 @@
 #include "app/Translation.h"
 #include "control/Variables.h"
 #include "orbalink/Orbalink.h"
+#include "platform/PrinterCollection.h"
 #include "run/Checks.h"
 #include "run/Runner.h"
-#include "platform/PrinterCollection.h"
 
 namespace talbreno::app {
 namespace {
@@ -74,12 +74,13 @@ std::string FailureLine(const run::Outcome& outcome, const RunRequest& request) 
   if (outcome.failureCount > 1) {
     const auto others = static_cast<long>(outcome.failureCount - 1);
     const std::size_t more = outcome.failureCount - shown;
-    line += " (" +
-            (more > 0 ? Tr("and {1}, {2} not shown",
-                           {TrCount("{1} other failure", "{1} other failures", others),
-                            std::to_string(more)})
-                      : Tr("and {1}", {TrCount("{1} other failure", "{1} other failures", others)})) +
-            ")";
+    line +=
+        " (" +
+        (more > 0 ? Tr("and {1}, {2} not shown",
+                       {TrCount("{1} other failure", "{1} other failures", others),
+                        std::to_string(more)})
+                  : Tr("and {1}", {TrCount("{1} other failure", "{1} other failures", others)})) +
+        ")";
   }
   return line;
 }
@@ -151,17 +152,16 @@ void ReportNothing(const run::Outcome& outcome, const RunRequest& request, const
     if (!why.empty()) console.err << "talbreno: " << why << "\n";
     return;
   }
-  const std::string entity = request.activity.empty() ? Tr("entity {1}", {request.entity})
-                                                      : Tr("entity {1}, activity {2}",
-                                                           {request.entity, request.activity});
+  const std::string entity =
+      request.activity.empty() ? Tr("entity {1}", {request.entity})
+                               : Tr("entity {1}, activity {2}", {request.entity, request.activity});
   console.err << "talbreno: "
               << (request.reprint
                       ? Tr("nothing printed: no archived statement of {1} for these funds in {2}",
                            {entity, request.period})
-                  : why.empty()
-                      ? Tr("nothing printed: no statement of {1} for these funds in {2}",
-                           {entity, request.period})
-                      : Tr("nothing printed: {1}", {why}))
+                  : why.empty() ? Tr("nothing printed: no statement of {1} for these funds in {2}",
+                                     {entity, request.period})
+                                : Tr("nothing printed: {1}", {why}))
               << "\n";
 }
 
@@ -177,10 +177,11 @@ class ConsoleHost : public run::Host {
 
   void WaitingForAnotherRun(const std::string& login) override {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(request_.wait).count();
-    console_.err << "talbreno: "
-                 << Tr("another run of {1} on {2} is in progress; waiting up to {3} s for it to end",
-                       {login, request_.database.string(), std::to_string(seconds)})
-                 << "\n";
+    console_.err
+        << "talbreno: "
+        << Tr("another run of {1} on {2} is in progress; waiting up to {3} s for it to end",
+              {login, request_.database.string(), std::to_string(seconds)})
+        << "\n";
   }
 
   void Progress(const run::Outcome& soFar) override {
@@ -189,11 +190,12 @@ class ConsoleHost : public run::Host {
     // A first printing knows how many statements the generation archived; a reprint counts.
     const auto total = static_cast<long>(soFar.archived.size());
     const std::string statements =
-        total > 0 ? Tr("{1}/{2} statements",
-                       {std::to_string(soFar.statements), std::to_string(total)})
-                  : TrCount("{1} statement", "{1} statements", soFar.statements);
+        total > 0
+            ? Tr("{1}/{2} statements", {std::to_string(soFar.statements), std::to_string(total)})
+            : TrCount("{1} statement", "{1} statements", soFar.statements);
     console_.err << "\r"
-                 << Tr("printed {1}, {2}", {statements, TrCount("{1} page", "{1} pages", soFar.pages)})
+                 << Tr("printed {1}, {2}",
+                       {statements, TrCount("{1} page", "{1} pages", soFar.pages)})
                  << std::flush;
   }
 

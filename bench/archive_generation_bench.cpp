@@ -109,7 +109,8 @@ Timing Measure(orbalink::Store& store) {
   const auto selected = Clock::now();
 
   const auto tempo = store.OpenFile(talbreno::workitems::kFile);
-  tempo->Write(talbreno::workitems::SelectionKey("BENCH"), talbreno::workitems::JoinSelection(*list));
+  tempo->Write(talbreno::workitems::SelectionKey("BENCH"),
+               talbreno::workitems::JoinSelection(*list));
   const talbreno::GenerationRequest generation{
       "BENCH", server::kDemoEntity, period, {funds[0], funds[1], funds[2], funds[3]}};
   talbreno::DynamicArray request;

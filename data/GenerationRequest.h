@@ -14,7 +14,7 @@ struct GenerationRequest {
 
   std::string user;  // the login, upper-cased: it keys the work items
   std::string entity;
-  std::string period;  // "yyyymm"
+  std::string period;                // "yyyymm"
   std::array<std::string, 4> funds;  // empty ones allowed
 
   // "GENEREARCHIVETALBRENO USER ENTITY PERIOD F1 F2 F3 F4", single blanks between the

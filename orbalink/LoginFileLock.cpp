@@ -57,8 +57,9 @@ std::filesystem::path LoginFileLock::LockFile(const std::filesystem::path& datab
 }
 
 std::unique_ptr<LoginFileLock> LoginFileLock::Acquire(const std::filesystem::path& database,
-                                          const std::string& user, std::chrono::milliseconds wait,
-                                          const std::function<void()>& waiting) {
+                                                      const std::string& user,
+                                                      std::chrono::milliseconds wait,
+                                                      const std::function<void()>& waiting) {
   const std::filesystem::path file = LockFile(database);
   const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) Fail("cannot open the lock file " + file.string() + ": " + std::strerror(errno));

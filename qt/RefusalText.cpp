@@ -7,10 +7,14 @@ namespace {
 
 QString CodeName(run::Code code) {
   switch (code) {
-    case run::Code::kEntity: return TalbrenoWidget::tr("entity (W_Entite)");
-    case run::Code::kActivity: return TalbrenoWidget::tr("activity (W_Act)");
-    case run::Code::kFund: return TalbrenoWidget::tr("fund code");
-    case run::Code::kNone: break;
+    case run::Code::kEntity:
+      return TalbrenoWidget::tr("entity (W_Entite)");
+    case run::Code::kActivity:
+      return TalbrenoWidget::tr("activity (W_Act)");
+    case run::Code::kFund:
+      return TalbrenoWidget::tr("fund code");
+    case run::Code::kNone:
+      break;
   }
   return {};
 }
@@ -20,7 +24,8 @@ QString CodeName(run::Code code) {
 QString TalbrenoWidget::Worded(const run::Refusal& refusal) {
   using run::RefusalReason;
   const auto at = [&](std::size_t index) {
-    return index < refusal.values.size() ? QString::fromStdString(refusal.values[index]) : QString();
+    return index < refusal.values.size() ? QString::fromStdString(refusal.values[index])
+                                         : QString();
   };
   const QString what = CodeName(refusal.code);
   switch (refusal.reason) {
@@ -56,9 +61,10 @@ QString TalbrenoWidget::Worded(const run::Refusal& refusal) {
                 "département's texts (TABLES %2) are entity %3's; nothing was billed")
           .arg(at(0), at(1), at(2));
     case RefusalReason::kNotAStore:
-      return tr("Impression: the database handed in (TheDatabase) is not a Talbreno store, whose "
-                "lock keeps two runs of a login apart and whose transaction undoes a preview; "
-                "nothing was billed");
+      return tr(
+          "Impression: the database handed in (TheDatabase) is not a Talbreno store, whose "
+          "lock keeps two runs of a login apart and whose transaction undoes a preview; "
+          "nothing was billed");
   }
   return QString::fromStdString(refusal.Text());
 }

@@ -162,10 +162,16 @@ run::Request TalbrenoWidget::RequestOf(const DynamicArray& W_Requete) const {
 void TalbrenoWidget::Report(const run::Outcome& outcome) {
   RunOutcome shown = RunOutcome::Printed;
   switch (outcome.kind) {
-    case run::OutcomeKind::kPrinted: shown = RunOutcome::Printed; break;
-    case run::OutcomeKind::kNothingToPrint: shown = RunOutcome::NothingToPrint; break;
+    case run::OutcomeKind::kPrinted:
+      shown = RunOutcome::Printed;
+      break;
+    case run::OutcomeKind::kNothingToPrint:
+      shown = RunOutcome::NothingToPrint;
+      break;
     case run::OutcomeKind::kNoPrinter:
-    case run::OutcomeKind::kPreviewed: shown = RunOutcome::Cancelled; break;
+    case run::OutcomeKind::kPreviewed:
+      shown = RunOutcome::Cancelled;
+      break;
     case run::OutcomeKind::kRefused:
       shown = RunOutcome::Failed;
       errorNumber_ = kErrInvalidArgument;

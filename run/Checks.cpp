@@ -69,7 +69,8 @@ std::string KnownFunds(orbalink::Store& store) {
 void CheckFundsKnown(orbalink::Store& store, const std::vector<std::string>& funds) {
   const auto file = store.OpenFile("ORGPRISECHARGE");
   for (const std::string& fund : funds) {
-    if (!Holds(*file, fund)) Refuse(RefusalReason::kUnknownFund, Code::kFund, {fund, KnownFunds(store)});
+    if (!Holds(*file, fund))
+      Refuse(RefusalReason::kUnknownFund, Code::kFund, {fund, KnownFunds(store)});
   }
 }
 

@@ -23,13 +23,13 @@ enum class OutcomeKind {
 
 // Where a failure came from, so that a host can say it in its own words.
 enum class FailureStage {
-  kPreparing,  // reading the database for the checks, or the login's lock: nothing ran
-  kOpening,    // the control's opening of the run's files: nothing was printed
-  kSelection,  // the invoice selection
+  kPreparing,   // reading the database for the checks, or the login's lock: nothing ran
+  kOpening,     // the control's opening of the run's files: nothing was printed
+  kSelection,   // the invoice selection
   kGeneration,  // the archive generation on the server
-  kWorkList,   // reading the statements the generation archived
-  kPrinting,   // the printer or its document
-  kStep,       // any other step the run skipped
+  kWorkList,    // reading the statements the generation archived
+  kPrinting,    // the printer or its document
+  kStep,        // any other step the run skipped
 };
 
 struct Failure {

@@ -5,17 +5,28 @@ namespace {
 
 const char* ReasonName(RefusalReason reason) {
   switch (reason) {
-    case RefusalReason::kPeriodNotAMonth: return "the period is not a month written yyyymm";
-    case RefusalReason::kPeriodYear: return "the period's year is out of range";
-    case RefusalReason::kCodeEmpty: return "a code is empty";
-    case RefusalReason::kCodeBlank: return "a code holds a blank";
-    case RefusalReason::kCodeQuote: return "a code holds a double quote";
-    case RefusalReason::kCodeMark: return "a code holds a multi-value mark";
-    case RefusalReason::kNoFund: return "no fund given";
-    case RefusalReason::kTooManyFunds: return "more than four funds";
-    case RefusalReason::kUnknownFund: return "a fund is not a paying fund of the database";
-    case RefusalReason::kOtherEntity: return "the entity is not the database's";
-    case RefusalReason::kNotAStore: return "the database cannot be locked for a run";
+    case RefusalReason::kPeriodNotAMonth:
+      return "the period is not a month written yyyymm";
+    case RefusalReason::kPeriodYear:
+      return "the period's year is out of range";
+    case RefusalReason::kCodeEmpty:
+      return "a code is empty";
+    case RefusalReason::kCodeBlank:
+      return "a code holds a blank";
+    case RefusalReason::kCodeQuote:
+      return "a code holds a double quote";
+    case RefusalReason::kCodeMark:
+      return "a code holds a multi-value mark";
+    case RefusalReason::kNoFund:
+      return "no fund given";
+    case RefusalReason::kTooManyFunds:
+      return "more than four funds";
+    case RefusalReason::kUnknownFund:
+      return "a fund is not a paying fund of the database";
+    case RefusalReason::kOtherEntity:
+      return "the entity is not the database's";
+    case RefusalReason::kNotAStore:
+      return "the database cannot be locked for a run";
   }
   return "refused";
 }

@@ -4,8 +4,7 @@
 
 namespace talbreno::run {
 
-RunPlatform::RunPlatform(Platform& inner, Host& host)
-    : PlatformWrapper(inner), host_(host) {}
+RunPlatform::RunPlatform(Platform& inner, Host& host) : PlatformWrapper(inner), host_(host) {}
 
 void RunPlatform::StartRun(Outcome& outcome, bool previewing) {
   outcome_ = &outcome;

@@ -46,7 +46,8 @@ void Conclude(Outcome& outcome, bool previewing) {
   for (const SkippedFailure& failure : outcome.skipped) {
     outcome.Fail(FailureStage::kStep, failure.number, failure.message);
   }
-  outcome.failureCount = std::max<std::size_t>(Variables::SkippedFailureCount, outcome.failure ? 1 : 0);
+  outcome.failureCount =
+      std::max<std::size_t>(Variables::SkippedFailureCount, outcome.failure ? 1 : 0);
   if (outcome.failure) {
     outcome.kind = OutcomeKind::kFailed;
   } else if (!outcome.printer) {

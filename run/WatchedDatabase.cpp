@@ -52,7 +52,8 @@ std::shared_ptr<DynamicArray> WatchedDatabase::Execute(const std::string& reques
 void WatchedDatabase::NoteArchived() {
   try {
     const auto list = OpenFile(workitems::kFile)->Read(workitems::StatementListKey(user_));
-    for (long key = 1; key <= list->DCount(1); ++key) outcome_.archived.push_back(list->Value(1, key));
+    for (long key = 1; key <= list->DCount(1); ++key)
+      outcome_.archived.push_back(list->Value(1, key));
   } catch (const std::exception& failure) {
     outcome_.Fail(FailureStage::kWorkList, NumberOf(failure), failure.what());
   }

@@ -4,11 +4,11 @@
 #include <sstream>
 
 #include "app/Checks.h"
-#include "run/Checks.h"
 #include "app/ConsoleUtility.h"
 #include "app/ExitCode.h"
 #include "app/ItemJson.h"
 #include "app/Printers.h"
+#include "run/Checks.h"
 
 namespace talbreno::testing {
 namespace {
@@ -42,7 +42,8 @@ TEST(ChecksTest, CodesAreOneWordWithoutQuotesOrMarks) {
   EXPECT_EQ(Refusal([] { run::CheckCode(run::Code::kEntity, "55"); }), "");
   EXPECT_EQ(Refusal([] { run::CheckCode(run::Code::kFund, "CRAMNÉ"); }), "") << "accents are text";
   EXPECT_EQ(Refusal([] { run::CheckCode(run::Code::kEntity, ""); }), "entity is empty");
-  EXPECT_EQ(Refusal([] { run::CheckCode(run::Code::kEntity, "5 5"); }), "entity \"5 5\" holds a blank");
+  EXPECT_EQ(Refusal([] { run::CheckCode(run::Code::kEntity, "5 5"); }),
+            "entity \"5 5\" holds a blank");
   EXPECT_EQ(Refusal([] { run::CheckCode(run::Code::kActivity, "A\"M"); }),
             "activity \"A\"M\" holds a double quote");
   for (const char* marked : {"A\xFC", "A\xFD", "\xFE"}) {

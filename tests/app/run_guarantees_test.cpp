@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "base/Text.h"
+#include "data/WorkItems.h"
 #include "orbalink/Orbalink.h"
 #include "platform/SystemUserName.h"
 #include "tests/app/Command.h"
@@ -101,7 +102,8 @@ class RunGuaranteesTest : public DemoFixture {
 TEST_F(RunGuaranteesTest, ASecondRunOfTheLoginWaitsThenRefusesAndBillsNothing) {
   const std::set<std::string> before = Unbilled();
   {
-    const auto held = orbalink::Open(Database().string())->LockLogin(User(), std::chrono::seconds(0), {});
+    const auto held =
+        orbalink::Open(Database().string())->LockLogin(User(), std::chrono::seconds(0), {});
     const CommandResult result = RunTalbreno(scratch.Folder(), Print("out.pdf", {"--wait", "1"}));
     EXPECT_EQ(result.exitCode, 3) << result.err;
     EXPECT_THAT(result.err, HasSubstr("is in progress; waiting up to 1 s for it to end\n"));
@@ -204,7 +206,7 @@ TEST_F(RunGuaranteesTest, AReprintNeverPrintsAnotherRunsLeftoverList) {
   }
   orbalink::Open(Database().string())
       ->OpenFile("TEMPO")
-      ->Write("ARCHIVEBORDCAISSE" + User(), list.Value());
+      ->Write(talbreno::workitems::StatementListKey(User()), list.Value());
   const CommandResult other = RunTalbreno(
       scratch.Folder(), {"reprint", "--db", "run.db", "--period", "200112", "--entity", "55",
                          "--fund", "ORGANIC", "--printer", "PDF", "--output", "other.pdf"});

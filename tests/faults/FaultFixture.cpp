@@ -8,6 +8,7 @@
 
 #include "base/Text.h"
 #include "data/DynamicArray.h"
+#include "data/WorkItems.h"
 #include "orbalink/Orbalink.h"
 #include "platform/SystemUserName.h"
 #include "server/Files.h"
@@ -133,7 +134,7 @@ void FaultFixture::SetUpTestSuite() {
   // before billing, and another clerk's, which it must leave alone.
   const auto store = orbalink::Open(Pristine().string());
   const auto tempo = store->OpenFile("TEMPO");
-  tempo->Write("ARCHIVEBORDCAISSE" + User(), "55AMCRAMNE200111000001");
+  tempo->Write(talbreno::workitems::StatementListKey(User()), "55AMCRAMNE200111000001");
   tempo->Write("ARCHIVEBORDCAISSEOTHERCLERK", "55AMMSA55200111000002");
   tempo->Write("REQUETEFACTURORGOTHERCLERK", "0000001|0000002");
 }
@@ -237,12 +238,12 @@ Left FaultFixture::ExpectWholeOrNothing(const RunScenario& run) {
 
   // Work items: as they were, but for the user's own. The user's selection may stay (the next
   // run writes over it); the user's list is gone, as it was, or lists what the run billed.
-  const std::string list = "ARCHIVEBORDCAISSE" + User();
+  const std::string list = talbreno::workitems::StatementListKey(User());
   std::set<std::string> keys;
   for (const auto& [key, body] : run.before.tempo) keys.insert(key);
   for (const auto& [key, body] : now.tempo) keys.insert(key);
   for (const std::string& key : keys) {
-    if (key == "REQUETEFACTURORG" + User()) continue;
+    if (key == talbreno::workitems::SelectionKey(User())) continue;
     const auto found = now.tempo.find(key);
     if (key == list && found == now.tempo.end()) continue;
     if (key == list && left.billed) {

@@ -55,9 +55,9 @@ struct Scenario {
   bool preview = false;
   bool printsAfterPreview = false;
   bool choosesPrinter = true;
-  bool billedBefore = false;   // a first printing of the same run was made before
-  bool lockHeld = false;       // another run of the login holds its lock
-  bool registered = true;      // the archive generation is registered
+  bool billedBefore = false;  // a first printing of the same run was made before
+  bool lockHeld = false;      // another run of the login holds its lock
+  bool registered = true;     // the archive generation is registered
   bool commitFails = false;
   Kind expected = Kind::kPrinted;
 };
@@ -82,9 +82,9 @@ const Scenario kScenarios[] = {
 // What a run comes to, whichever host made it.
 struct Record {
   Kind kind;
-  int statements;  // printed or previewed
-  int billed;      // invoices billed by the run
-  std::string digest;  // the run's files afterwards
+  int statements;                      // printed or previewed
+  int billed;                          // invoices billed by the run
+  std::string digest;                  // the run's files afterwards
   std::optional<std::uint32_t> error;  // where the host says it
 
   bool operator==(const Record&) const = default;
@@ -130,8 +130,8 @@ int Unbilled(Database& database) {
 class FakeQueues : public platform::Spooler {
  public:
   std::vector<platform::Destination> Destinations() override { return {{"Laser", true}}; }
-  void Submit(const std::string&, const std::filesystem::path&, const std::string&,
-              bool) override {}
+  void Submit(const std::string&, const std::filesystem::path&, const std::string&, bool) override {
+  }
 };
 
 // The run library's host, as a test drives it.
@@ -317,8 +317,10 @@ class ScenarioTest : public ::testing::TestWithParam<std::tuple<StoreKind, Scena
 
   Kind WidgetKind(TalbrenoWidget::RunOutcome outcome, std::uint32_t error) const {
     switch (outcome) {
-      case TalbrenoWidget::RunOutcome::Printed: return Kind::kPrinted;
-      case TalbrenoWidget::RunOutcome::NothingToPrint: return Kind::kNothingToPrint;
+      case TalbrenoWidget::RunOutcome::Printed:
+        return Kind::kPrinted;
+      case TalbrenoWidget::RunOutcome::NothingToPrint:
+        return Kind::kNothingToPrint;
       case TalbrenoWidget::RunOutcome::Cancelled:
         return scenario().preview && scenario().choosesPrinter ? Kind::kPreviewed
                                                                : Kind::kNoPrinter;
@@ -339,18 +341,19 @@ TEST_P(ScenarioTest, EveryHostEndsTheRunTheSameWay) {
   const Record library = Through([&](const std::shared_ptr<Database>& database, StorePlace&) {
     return Library(scenario(), database);
   });
-  const Record commandLine = Through(
-      [&](const std::shared_ptr<Database>& database, StorePlace& place) {
+  const Record commandLine =
+      Through([&](const std::shared_ptr<Database>& database, StorePlace& place) {
         return CommandLine(database, place);
       });
-  const Record widget =
-      Through([&](const std::shared_ptr<Database>& database, StorePlace&) { return Widget(database); });
+  const Record widget = Through(
+      [&](const std::shared_ptr<Database>& database, StorePlace&) { return Widget(database); });
 
   EXPECT_EQ(library.kind, scenario().expected) << library;
   const bool bills =
       (scenario().expected == Kind::kPrinted && !scenario().reprint) || scenario().commitFails;
   EXPECT_EQ(library.billed > 0, bills) << library;
-  const bool prints = scenario().expected == Kind::kPrinted || scenario().expected == Kind::kPreviewed;
+  const bool prints =
+      scenario().expected == Kind::kPrinted || scenario().expected == Kind::kPreviewed;
   EXPECT_EQ(library.statements > 0, prints) << library;
   EXPECT_NE(library.digest.find("FACTURORG/"), std::string::npos);
   // The command line says no error number: its record takes the library's.
@@ -360,14 +363,15 @@ TEST_P(ScenarioTest, EveryHostEndsTheRunTheSameWay) {
   EXPECT_EQ(widget, library) << "widget: " << widget;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, ScenarioTest,
-    ::testing::Combine(::testing::Values(StoreKind::kSqlite, StoreKind::kPostgres),
-                       ::testing::ValuesIn(kScenarios)),
-    [](const ::testing::TestParamInfo<std::tuple<StoreKind, Scenario>>& info) {
-      return std::string(std::get<1>(info.param).name) +
-             (std::get<0>(info.param) == StoreKind::kSqlite ? "Sqlite" : "Postgres");
-    });
+INSTANTIATE_TEST_SUITE_P(Runs, ScenarioTest,
+                         ::testing::Combine(::testing::Values(StoreKind::kSqlite,
+                                                              StoreKind::kPostgres),
+                                            ::testing::ValuesIn(kScenarios)),
+                         [](const ::testing::TestParamInfo<std::tuple<StoreKind, Scenario>>& info) {
+                           return std::string(std::get<1>(info.param).name) +
+                                  (std::get<0>(info.param) == StoreKind::kSqlite ? "Sqlite"
+                                                                                 : "Postgres");
+                         });
 
 }  // namespace
 }  // namespace talbreno::qt::testing

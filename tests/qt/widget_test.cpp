@@ -11,6 +11,7 @@
 
 #include "base/Text.h"
 #include "data/DbError.h"
+#include "data/WorkItems.h"
 #include "platform/SystemUserName.h"
 #include "qt/PrinterChoiceDialog.h"
 #include "tests/qt/WidgetFixture.h"
@@ -210,8 +211,9 @@ TEST_F(WidgetTest, ReprintRunDrivenByName) {
   using talbreno::testing::FullStatement;
   store->OpenFile("ARCHIVEBORDCAISSE")
       ->Write("E1ACTC1202401000001", ArchiveText(FullStatement(3, ClosingSection{}).AllRows()));
-  store->OpenFile("TEMPO")->Write("ARCHIVEBORDCAISSE" + text::UCase(platform::SystemUserName()),
-                                  "E1ACTC1202401000001");
+  store->OpenFile("TEMPO")->Write(
+      talbreno::workitems::StatementListKey(text::UCase(platform::SystemUserName())),
+      "E1ACTC1202401000001");
   modals.Then(ChoosePrinterRow(kMatric));
 
   QObject& host = *widget;

@@ -54,7 +54,8 @@ class ServerTest : public ::testing::Test {
   void PutSelection(const std::vector<std::string>& keys, const std::string& user = "USER1") {
     std::string joined;
     for (const std::string& key : keys) joined += (joined.empty() ? "" : "|") + key;
-    store->OpenFile(talbreno::workitems::kFile)->Write(talbreno::workitems::SelectionKey(user), joined);
+    store->OpenFile(talbreno::workitems::kFile)
+        ->Write(talbreno::workitems::SelectionKey(user), joined);
   }
 
   // The command line the control sends, run as the control runs it.
@@ -79,7 +80,8 @@ class ServerTest : public ::testing::Test {
   }
 
   std::vector<std::string> WorkList(const std::string& user = "USER1") {
-    const auto item = store->OpenFile(talbreno::workitems::kFile)->Read(talbreno::workitems::StatementListKey(user));
+    const auto item = store->OpenFile(talbreno::workitems::kFile)
+                          ->Read(talbreno::workitems::StatementListKey(user));
     std::vector<std::string> keys;
     for (long v = 1; v <= item->DCount(1); ++v) keys.push_back(item->Value(1, v));
     return keys;

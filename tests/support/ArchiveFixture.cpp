@@ -3,6 +3,7 @@
 #include <map>
 
 #include "data/DynamicArray.h"
+#include "data/WorkItems.h"
 
 namespace talbreno::testing {
 namespace {
@@ -29,7 +30,8 @@ void FakeGeneration(orbalink::Store& store, const std::vector<std::string>& argu
   auto archive = store.OpenFile("ARCHIVEBORDCAISSE");
   const std::string& user = arguments.at(0);
   std::map<std::string, std::vector<std::string>> byFund;
-  for (const std::string& key : SplitKeys(tempo->Read("REQUETEFACTURORG" + user)->Value(1))) {
+  for (const std::string& key :
+       SplitKeys(tempo->Read(talbreno::workitems::SelectionKey(user))->Value(1))) {
     byFund[invoices->Read(key)->Value(kFund)].push_back(key);
   }
   DynamicArray list;
@@ -48,7 +50,7 @@ void FakeGeneration(orbalink::Store& store, const std::vector<std::string>& argu
     }
     list.SetValue(1, list.DCount(1) + 1, statement);
   }
-  tempo->Write("ARCHIVEBORDCAISSE" + user, list.Value());
+  tempo->Write(talbreno::workitems::StatementListKey(user), list.Value());
 }
 
 }  // namespace
