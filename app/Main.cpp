@@ -20,7 +20,9 @@ constexpr const char* kExitCodes = ToTranslate(
     "  0  printed (or done)\n"
     "  1  nothing printed: nothing to print, or no printer chosen\n"
     "  2  bad input: the command line or the data is wrong; nothing was written\n"
-    "  3  failure: the database, a printer or the system failed");
+    "  3  failure: the database, a printer or the system failed\n"
+    "  130, 143  stopped by an interrupt (Ctrl-C) or SIGTERM; the last lines say what was "
+    "left");
 
 int Run(const Handler& handler, Console& console) {
   try {

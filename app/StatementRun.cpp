@@ -5,6 +5,7 @@
 #include "app/Checks.h"
 #include "app/ConsolePlatform.h"
 #include "app/ExitCode.h"
+#include "app/Interrupts.h"
 #include "app/NothingToPrint.h"
 #include "app/Printers.h"
 #include "app/ServerSide.h"
@@ -97,9 +98,21 @@ std::string ReprintCommand(const RunRequest& request) {
   return command;
 }
 
-// A failed run that had archived statements has billed their invoices: say which, and how
-// to have them on paper. A document delivered whole is said to be, so that a failure after
-// it (the work list that could not be deleted) does not send the statements twice.
+// The archived statements, the first few by key.
+void ListArchived(const run::Outcome& log, Console& console) {
+  constexpr std::size_t kShown = 12;
+  for (std::size_t k = 0; k < log.archived.size() && k < kShown; ++k) {
+    console.err << " " << log.archived[k];
+  }
+  if (log.archived.size() > kShown) console.err << " ...";
+  console.err << "\n";
+}
+
+// A failed or stopped run that had archived statements has billed their invoices: say which,
+// and how to have them on paper. Its document is delivered only whole: a document delivered
+// before a later failure (the work list that could not be deleted) holds them all, and is
+// said to, so that nobody sends them twice; any other was dropped, and the reprint prints
+// them all. The reprint's output is free, or named with --force by the run already.
 void TellRecovery(const run::Outcome& log, const RunRequest& request, Console& console) {
   const std::string& where = log.where;
   // A preview bills nothing, whatever failed: there is nothing to recover.
@@ -114,25 +127,47 @@ void TellRecovery(const run::Outcome& log, const RunRequest& request, Console& c
     return;
   }
   if (log.archived.empty()) return;
-  constexpr std::size_t kShown = 12;
   const std::string archived = Statements(static_cast<long>(log.archived.size()));
-  console.err << "talbreno: "
-              << (log.delivered
-                      ? Tr("the run archived {1} and billed their invoices, and printed them to "
-                           "{2}:",
-                           {archived, where})
-                      : Tr("the run archived {1} and billed their invoices, but they were not all "
-                           "printed:",
-                           {archived}));
-  for (std::size_t k = 0; k < log.archived.size() && k < kShown; ++k) {
-    console.err << " " << log.archived[k];
+  if (log.delivered) {
+    console.err << "talbreno: "
+                << Tr("the run archived {1} and billed their invoices, and printed them to "
+                      "{2}:",
+                      {archived, where});
+    ListArchived(log, console);
+    console.err << "talbreno: "
+                << Tr("that document holds every one of them whole: do not print them again")
+                << "\n";
+    return;
   }
-  if (log.archived.size() > kShown) console.err << " ...";
-  console.err << "\ntalbreno: "
-              << (log.delivered ? Tr("it failed afterwards; should one be missing from the "
-                                     "document, print them again with:")
-                                : Tr("once the cause is mended, print them again with:"))
+  console.err << "talbreno: "
+              << Tr("the run archived {1} and billed their invoices, but they were not all "
+                    "printed:",
+                    {archived});
+  ListArchived(log, console);
+  const auto whole = static_cast<long>(log.printed.size());
+  console.err << "talbreno: "
+              << Tr("no document was delivered ({1} of them printed whole): a document goes "
+                    "out only with every statement of its run",
+                    {std::to_string(whole)})
+              << "\ntalbreno: "
+              << (log.stopped ? Tr("print them with:")
+                              : Tr("once the cause is mended, print them again with:"))
               << "\n  " << ReprintCommand(request) << "\n";
+}
+
+// A run the user stopped: what it left, then a last line saying so.
+ExitCode ReportStop(const run::Outcome& outcome, const RunRequest& request, Console& console) {
+  TellRecovery(outcome, request, console);
+  const int signal = Interrupts::Received();
+  const std::string by = Interrupts::NameOf(signal);
+  console.err << "talbreno: "
+              << (!outcome.archived.empty() ? Tr("stopped by {1} before the statements it "
+                                                 "billed were printed",
+                                                 {by})
+                  : request.reprint         ? Tr("stopped by {1}; nothing was printed", {by})
+                                    : Tr("stopped by {1}; nothing was billed or printed", {by}))
+              << "\n";
+  return static_cast<ExitCode>(128 + (signal != 0 ? signal : 2));
 }
 
 // A file printer chosen without --output, by --printer or at the menu, writes its default
@@ -184,6 +219,8 @@ class ConsoleHost : public run::Host {
         << "\n";
   }
 
+  bool StopRequested() override { return Interrupts::Received() != 0; }
+
   void Progress(const run::Outcome& soFar) override {
     if (!console_.showProgress) return;
     shown_ = true;
@@ -225,6 +262,8 @@ ExitCode Report(const run::Outcome& outcome, const RunRequest& request, const st
       TellRecovery(outcome, request, console);
       console.err << "talbreno: " << FailureLine(outcome, request) << "\n";
       return ExitCode::kFailure;
+    case run::OutcomeKind::kStopped:
+      return ReportStop(outcome, request, console);
     case run::OutcomeKind::kNoPrinter:
       // The utility has said so already.
       return ExitCode::kNothingPrinted;
@@ -326,6 +365,7 @@ ExitCode RunStatements(const RunRequest& request, std::shared_ptr<Database> data
 
   // One command is one session of the control: the run state starts fresh and goes with it.
   const Variables::Session session;
+  const Interrupts interrupts;
   ConsolePlatform platform(printers, console, chosen, [&](std::size_t index) {
     if (!request.output) CheckDefaultOutput(printers, index, request);
   });

@@ -66,6 +66,10 @@ class Ctr_Talbreno {
   Utility& TheUtility();
   // Orientation, then the five layout routines over R_ArchiveBordCaisse.
   void PrintStatement();
+  // Whether the user asked the run to stop; noted in the run state when they did.
+  bool Stopping();
+  // Delivers the document, or drops it when it is incomplete.
+  void EndDocument();
   // A new page under the page header, and the table header too when asked. The headers move
   // the row cursor through the heading block; W_Rang is put back afterwards, so the row that
   // waits to be printed is still the current one. A failing header ends the caller as it is.

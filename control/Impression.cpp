@@ -12,6 +12,7 @@ namespace talbreno {
 void Ctr_Talbreno::Impression(DynamicArray& W_Requete) {
   // What this run skips is the host's to read afterwards; an earlier run's failures are not.
   Variables::ClearSkippedFailures();
+  Variables::StartDocument();
   Procedure::OpenDatabaseFiles();
 
   Variables::W_Cm = layout::kTwipsPerCentimetre;

@@ -38,6 +38,10 @@ class Platform {
   virtual std::string UserName() = 0;
   // The outside utility object (printer choice, day numbers); called once, on first use.
   virtual std::shared_ptr<Utility> CreateUtility() = 0;
+
+  // Whether the user asked the run to stop (an interrupt, a Cancel button). The run asks
+  // before it bills and between statements, and stops there, dropping its document.
+  virtual bool StopRequested() { return false; }
 };
 
 // Forwards every call, so that a test fake overrides only the one it needs.
@@ -56,6 +60,7 @@ class PlatformWrapper : public Platform {
   }
   std::string UserName() override { return inner_.UserName(); }
   std::shared_ptr<Utility> CreateUtility() override { return inner_.CreateUtility(); }
+  bool StopRequested() override { return inner_.StopRequested(); }
 
  private:
   Platform& inner_;

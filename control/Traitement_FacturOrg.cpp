@@ -23,6 +23,12 @@ StatementKeyFilter Ctr_Talbreno::RunStatements(const DynamicArray& funds) const 
 // Walks the archived statements of the run: from the user's work list when there is one,
 // fund by fund in a reprint without one. Failures are skipped; a statement whose record
 // cannot be read is skipped too, so that the previous statement is never printed twice.
+// Every statement printed whole is noted; any failure from the reading of the list on leaves
+// a statement off the document or part of one, and marks the document incomplete, so that it
+// is dropped rather than delivered as if the run had printed it all.
+//
+// A stop the user asked for is heeded before the billing (nothing is billed then) and between
+// statements; the document is then incomplete too.
 //
 // A work list is printed only when it belongs to this run: a first printing clears the
 // user's list before the generation and prints nothing when the generation fails (an earlier
@@ -34,6 +40,7 @@ void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
   std::string user;
   ResumeNext([&] { user = text::UCase(Procedure::CurrentUserName(platform_)); });
   if (!W_Reprise) {
+    if (Stopping()) return;
     if (ResumeNext([&] { F_Tempo->Delete(workitems::StatementListKey(user)); }) != 0) return;
     const std::uint32_t generation = ResumeNext([&] { PickExe(W_RequeteFacturOrg); });
     ResumeNext([&] { F_Tempo->Delete(workitems::SelectionKey(user)); });
@@ -41,6 +48,7 @@ void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
     if (generation != 0) return;
   }
 
+  const std::size_t failuresBefore = SkippedFailureCount;
   Int16 count = 0;
   bool noList = false;
   const std::uint32_t listRead = ResumeNextExpecting(
@@ -51,6 +59,7 @@ void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
     ResumeNext([&] { count = W_RequeteFacturOrg.DCount(); });
     noList = true;
   } else if (listRead != 0) {
+    DocumentIncomplete = true;
     return;
   } else {
     ResumeNext([&] { count = R_Tempo->DCount(1); });
@@ -70,19 +79,32 @@ void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
       statements = 1;
     }
     for (Int16 statement = 1; statement <= statements; ++statement) {
+      if (Stopping()) return;
       W_NumPage = 0;
       std::string key;
       ResumeNext(
           [&] { key = byFund ? W_ListeArchive->Value(statement) : R_Tempo->Value(1, item); });
       if (W_Reprise && !belongs.Matches(key)) continue;
+      const std::size_t failuresBeforeStatement = SkippedFailureCount;
       const bool read =
           ResumeNext([&] { R_ArchiveBordCaisse = F_ArchiveBordCaisse->Read(key); }) == 0;
       if (!read) continue;
       if (!firstStatement) ResumeNext([&] { platform_.Printer().NewPage(); });
       firstStatement = false;
       PrintStatement();
+      if (SkippedFailureCount == failuresBeforeStatement) StatementsPrinted.push_back(key);
     }
   }
+  if (SkippedFailureCount != failuresBefore) DocumentIncomplete = true;
+}
+
+bool Ctr_Talbreno::Stopping() {
+  bool asked = false;
+  TryStep([&] { asked = platform_.StopRequested(); });
+  if (!asked) return false;
+  RunStopped = true;
+  DocumentIncomplete = true;
+  return true;
 }
 
 // One statement from R_ArchiveBordCaisse. A failure inside a layout routine ends that

@@ -31,6 +31,7 @@ std::string SelectionSentence(const DynamicArray& funds, const std::string& peri
 }  // namespace
 
 void Ctr_Talbreno::Traitement_OrgPriseChg(DynamicArray& W_Requete) {
+  Variables::StartDocument();
   platform_.SetMousePointer(Platform::kWaitCursor);
   SetEnabled(false);
   auto query = std::make_shared<DynamicArray>();
@@ -64,17 +65,19 @@ void Ctr_Talbreno::Traitement_OrgPriseChg(DynamicArray& W_Requete) {
     W_NumPage = 0;
     ResumeNext([&] { Traitement_FacturOrg(*invoices); });
     W_Reprise = W_SauveReprise;
-    if (!W_Reprise) {
+    // The work list of a run whose document is dropped stays: it names the statements the
+    // reprint is to print.
+    if (!W_Reprise && !DocumentIncomplete) {
       ResumeNext([&] {
         F_Tempo->Delete(
             workitems::StatementListKey(text::UCase(Procedure::CurrentUserName(platform_))));
       });
     }
-    ResumeNext([&] { platform_.Printer().EndDoc(); });
+    ResumeNext([&] { EndDocument(); });
   } else if (W_Reprise) {
     W_NumPage = 0;
     ResumeNext([&] { Traitement_FacturOrg(W_Requete); });
-    ResumeNext([&] { platform_.Printer().EndDoc(); });
+    ResumeNext([&] { EndDocument(); });
   } else {
     ResumeNext([&] { platform_.MsgBox("Aucun bordereau à éditer.", "Message VORSALIND"); });
   }
@@ -82,6 +85,14 @@ void Ctr_Talbreno::Traitement_OrgPriseChg(DynamicArray& W_Requete) {
   ResumeNext([&] { platform_.DoEvents(); });
   ResumeNext([&] { platform_.SetMousePointer(Platform::kDefaultCursor); });
   ResumeNext([&] { SetEnabled(true); });
+}
+
+void Ctr_Talbreno::EndDocument() {
+  if (DocumentIncomplete) {
+    platform_.Printer().KillDoc();
+  } else {
+    platform_.Printer().EndDoc();
+  }
 }
 
 }  // namespace talbreno

@@ -13,4 +13,10 @@ void ClearSkippedFailures() {
   SkippedFailureCount = 0;
 }
 
+void StartDocument() {
+  StatementsPrinted.clear();
+  DocumentIncomplete = false;
+  RunStopped = false;
+}
+
 }  // namespace talbreno::Variables

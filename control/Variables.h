@@ -47,6 +47,15 @@ struct RunState {
   // run's event processing (or from another control of the process) would overwrite it.
   bool RunInProgress = false;
 
+  // The document being printed: the archived statements printed into it whole, in order, and
+  // whether one that belongs in it is missing or only partly printed (a record that could not
+  // be read, a failing layout step, a stop the user asked for). An incomplete document is
+  // dropped, never delivered: its statements would otherwise look printed when some are not.
+  std::vector<std::string> StatementsPrinted;
+  bool DocumentIncomplete = false;
+  // The run stopped because the user asked it to.
+  bool RunStopped = false;
+
   // The failures skipped since the run began (Impression clears them); the first few are kept
   // whole, the rest only counted, so a run that fails on every statement stays small.
   std::vector<SkippedFailure> SkippedFailures;
@@ -89,10 +98,15 @@ inline float& W_HautTableau = State.W_HautTableau;
 inline std::string& W_SommeLettre = State.W_SommeLettre;
 
 inline bool& RunInProgress = State.RunInProgress;
+inline std::vector<std::string>& StatementsPrinted = State.StatementsPrinted;
+inline bool& DocumentIncomplete = State.DocumentIncomplete;
+inline bool& RunStopped = State.RunStopped;
 inline std::vector<SkippedFailure>& SkippedFailures = State.SkippedFailures;
 inline std::size_t& SkippedFailureCount = State.SkippedFailureCount;
 inline constexpr std::size_t kSkippedFailuresKept = RunState::kSkippedFailuresKept;
 void ClearSkippedFailures();
+// A document begins: no statement printed in it yet, nothing missing, no stop.
+void StartDocument();
 
 // Back to the state of a process that has just started; for tests and for hosts that
 // start a fresh session. A run in progress stays marked: only its host ends it.

@@ -50,6 +50,9 @@ class PrintSurface {
   virtual void NewPage() = 0;
   // Ends the print job.
   virtual void EndDoc() = 0;
+  // Drops the print job begun since the last EndDoc: nothing of it reaches the printer or its
+  // file, and the next drawing begins a new one. Nothing happens when no job was begun.
+  virtual void KillDoc() = 0;
 };
 
 }  // namespace talbreno

@@ -74,6 +74,9 @@ class PrintSurfaceWrapper : public PrintSurface {
   void EndDoc() override {
     Forward([&] { inner_->EndDoc(); });
   }
+  void KillDoc() override {
+    Forward([&] { inner_->KillDoc(); });
+  }
 
  protected:
   void Wrap(PrintSurface& inner) { inner_ = &inner; }

@@ -116,6 +116,15 @@ void PageCanvas::FinishPage() {
   device_->EndPage();
 }
 
+void PageCanvas::Drop() noexcept {
+  if (!inDocument_) return;
+  inDocument_ = false;
+  onPage_ = false;
+  rules_.clear();
+  runs_ = 0;
+  device_->Abandon();
+}
+
 void PageCanvas::Finish() {
   if (!inDocument_) return;  // nothing printed: no document, no job
   if (onPage_) FinishPage();

@@ -40,6 +40,8 @@ class PageCanvas {
   void FinishPage();
   // Completes the document after its last page; nothing when none was begun.
   void Finish();
+  // Drops the document begun, its pages and the page being drawn.
+  void Drop() noexcept;
 
  private:
   struct TextRun {

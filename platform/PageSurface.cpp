@@ -114,6 +114,12 @@ void PageSurface::EndDoc() {
   canvas_->Finish();
 }
 
+void PageSurface::KillDoc() {
+  canvas_->Drop();
+  x_ = 0;
+  y_ = 0;
+}
+
 std::unique_ptr<PageSurface> PdfPageSurface(std::string deviceName,
                                             std::unique_ptr<JobOutput> output) {
   auto canvas = std::make_unique<PageCanvas>(deviceName, PdfDevice(std::move(output)));

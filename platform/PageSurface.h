@@ -49,6 +49,7 @@ class PageSurface : public PrintSurface {
   void Print(const std::string& text, LineEnd end) override;
   void NewPage() override;
   void EndDoc() override;
+  void KillDoc() override;
 
  private:
   // The canvas of the current page, begun at the first drawing on it, with the current font

@@ -88,6 +88,15 @@ void TextSurface::EndDoc() {
   }
 }
 
+void TextSurface::KillDoc() {
+  if (!inDocument_) return;
+  inDocument_ = false;
+  lines_.clear();
+  x_ = 0;
+  y_ = 0;
+  output_->Abandon();
+}
+
 void TextSurface::Begin() {
   if (inDocument_) return;
   output_->Begin();

@@ -60,6 +60,7 @@ class TextSurface : public PrintSurface {
   void Print(const std::string& text, LineEnd end) override;
   void NewPage() override;
   void EndDoc() override;
+  void KillDoc() override;
 
  private:
   void Begin();

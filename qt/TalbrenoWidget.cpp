@@ -170,6 +170,7 @@ void TalbrenoWidget::Report(const run::Outcome& outcome) {
       break;
     case run::OutcomeKind::kNoPrinter:
     case run::OutcomeKind::kPreviewed:
+    case run::OutcomeKind::kStopped:
       shown = RunOutcome::Cancelled;
       break;
     case run::OutcomeKind::kRefused:
@@ -183,14 +184,19 @@ void TalbrenoWidget::Report(const run::Outcome& outcome) {
       errorDescription_ = FromStd(outcome.failure->message);
       break;
   }
-  const bool printedSomewhere = shown == RunOutcome::Printed || shown == RunOutcome::Failed;
+  // A failed run's document reached paper only when it was delivered (whole); a stopped
+  // run's never does.
+  const bool printedSomewhere =
+      shown == RunOutcome::Printed || (shown == RunOutcome::Failed && outcome.delivered);
+  const bool shownCounts = printedSomewhere || outcome.kind == run::OutcomeKind::kPreviewed;
   const QString output =
       printedSomewhere && outcome.printer ? DestinationOf(*platform_, *outcome.printer) : QString();
   if (shown == RunOutcome::Printed && platform_->FileOf(*outcome.printer)) {
     notice_->setText(tr("Statements written to %1").arg(output));
     notice_->show();
   }
-  emit RunEnded(shown, outcome.statements, outcome.invoices, output);
+  emit RunEnded(shown, shownCounts ? outcome.statements : 0, shownCounts ? outcome.invoices : 0,
+                output);
 }
 
 void TalbrenoWidget::Traitement_OrgPriseChg(DynamicArray& W_Requete) {

@@ -29,6 +29,9 @@ class Host {
     (void)printer;
     return nullptr;
   }
+  // Whether the user asked the run to stop. Asked before the billing and between statements;
+  // the run stops there and drops its document.
+  virtual bool StopRequested() { return false; }
   // After a preview that printed statements: whether the run is then made for real, on the
   // printer the preview was made for, without asking again.
   virtual bool PrintsAfterPreview(const Outcome& previewed) {

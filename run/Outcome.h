@@ -17,6 +17,7 @@ enum class OutcomeKind {
   kNothingToPrint,  // nothing to bill, or no archived statement to reprint
   kNoPrinter,       // the user chose no printer; nothing was done
   kPreviewed,       // previewed, and the host did not have it printed: nothing was billed
+  kStopped,         // the host asked the run to stop, and it stopped before its end
   kRefused,         // refused before anything was billed (refusal says why)
   kFailed,          // a step failed (failure says which first)
 };
@@ -63,8 +64,14 @@ struct Outcome {
   // statements were archived and their invoices billed shows only once the database is next
   // opened.
   bool billingUnknown = false;
-  // The document reached its printer or file whole (its EndDoc returned).
+  // The statements printed whole into the run's document, in order. The document is
+  // delivered only when none that belongs in it is missing or partly printed; otherwise it is
+  // dropped, and none of these reached paper.
+  std::vector<std::string> printed;
+  // The document reached its printer or file, whole (its EndDoc returned).
   bool delivered = false;
+  // The run stopped where the host asked it to (before billing, or between statements).
+  bool stopped = false;
   // A preview's statements, as each said of itself before the run was undone.
   std::vector<StatementSummary> previewed;
 

@@ -43,6 +43,10 @@ void RunPlatform::MsgBox(const std::string& text, const std::string& title) {
   PlatformWrapper::MsgBox(text, title);
 }
 
+bool RunPlatform::StopRequested() {
+  return host_.StopRequested() || PlatformWrapper::StopRequested();
+}
+
 void RunPlatform::ShowHeldMessages() {
   holding_ = false;
   std::vector<Message> messages;

@@ -37,6 +37,7 @@ class RunPlatform : public PlatformWrapper {
   void SetCurrentPrinter(std::int16_t index) override;
   PrintSurface& Printer() override;
   void MsgBox(const std::string& text, const std::string& title) override;
+  bool StopRequested() override;
 
  private:
   // The current printer (or the preview's surface), each failure noted before it travels on.

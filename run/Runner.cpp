@@ -50,6 +50,8 @@ void Conclude(Outcome& outcome, bool previewing) {
       std::max<std::size_t>(Variables::SkippedFailureCount, outcome.failure ? 1 : 0);
   if (outcome.failure) {
     outcome.kind = OutcomeKind::kFailed;
+  } else if (outcome.stopped) {
+    outcome.kind = OutcomeKind::kStopped;
   } else if (!outcome.printer) {
     outcome.kind = OutcomeKind::kNoPrinter;
   } else if (outcome.statements == 0) {
@@ -155,6 +157,8 @@ Outcome Runner::RunOnce(const Request& request, const std::shared_ptr<Database>&
     // Only the opening of the run's files fails back to the host: nothing was printed.
     outcome.Fail(FailureStage::kOpening, NumberOf(failure), failure.what());
   }
+  outcome.printed = Variables::StatementsPrinted;
+  outcome.stopped = Variables::RunStopped;
   control_.EndRun();
   platform_.EndRun();
   // A run that could not open its files released nothing: the host's database is given back

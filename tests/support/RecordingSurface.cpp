@@ -98,6 +98,13 @@ void RecordingSurface::EndDoc() {
   newDocument_ = true;
 }
 
+void RecordingSurface::KillDoc() {
+  Record("KillDoc");
+  x_ = 0;
+  y_ = 0;
+  newDocument_ = true;
+}
+
 void RecordingSurface::StartPageOfNewDocument() {
   if (!newDocument_) return;
   newDocument_ = false;

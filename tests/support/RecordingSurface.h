@@ -53,6 +53,7 @@ class RecordingSurface : public PrintSurface {
   void Print(const std::string& text, LineEnd end) override;
   void NewPage() override;
   void EndDoc() override;
+  void KillDoc() override;
 
   const std::vector<SurfaceCall>& Calls() const { return calls_; }
   // Calls of one operation only.
