@@ -8,6 +8,7 @@ namespace talbreno::app {
 namespace {
 
 volatile std::sig_atomic_t received = 0;
+int guards = 0;
 struct sigaction previousInt;
 struct sigaction previousTerm;
 
@@ -39,12 +40,14 @@ void Install(int signal, struct sigaction& previous) {
 }  // namespace
 
 Interrupts::Interrupts() {
+  if (guards++ > 0) return;
   received = 0;
   Install(SIGINT, previousInt);
   Install(SIGTERM, previousTerm);
 }
 
 Interrupts::~Interrupts() {
+  if (--guards > 0) return;
   sigaction(SIGINT, &previousInt, nullptr);
   sigaction(SIGTERM, &previousTerm, nullptr);
 }

@@ -146,7 +146,7 @@ void TellRecovery(const run::Outcome& log, const RunRequest& request, Console& c
   ListArchived(log, console);
   const auto whole = static_cast<long>(log.printed.size());
   console.err << "talbreno: "
-              << Tr("no document was delivered ({1} of them printed whole): a document goes "
+              << Tr("no document was delivered: it held {1} of them whole, and a document goes "
                     "out only with every statement of its run",
                     {std::to_string(whole)})
               << "\ntalbreno: "
@@ -336,6 +336,8 @@ ExitCode RunStatements(const RunRequest& request, Console& console) {
 }
 
 ExitCode RunStatements(const RunRequest& request, platform::Spooler& spooler, Console& console) {
+  // Until the store is closed: its last writes are the run's too.
+  const Interrupts interrupts;
   CheckRequest(request);
   // Opened first: a file that is not a Talbreno database is refused before anything is
   // made beside it. On a server, another workstation's generation is waited for as long as

@@ -40,8 +40,8 @@ void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
   std::string user;
   ResumeNext([&] { user = text::UCase(Procedure::CurrentUserName(platform_)); });
   if (!W_Reprise) {
-    if (Stopping()) return;
     if (ResumeNext([&] { F_Tempo->Delete(workitems::StatementListKey(user)); }) != 0) return;
+    if (Stopping()) return;
     const std::uint32_t generation = ResumeNext([&] { PickExe(W_RequeteFacturOrg); });
     ResumeNext([&] { F_Tempo->Delete(workitems::SelectionKey(user)); });
     R_Tempo.reset();

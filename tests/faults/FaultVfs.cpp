@@ -47,6 +47,15 @@ bool Counted(sqlite3_file* file, const char* what) {
     case FaultMode::kKill:
       if (n == state.plan.at) std::raise(SIGKILL);
       return false;
+    case FaultMode::kSignal:
+      if (n == state.plan.at) std::raise(state.plan.signal);
+      return false;
+    case FaultMode::kSignalTwice:
+      if (n == state.plan.at) {
+        std::raise(state.plan.signal);
+        std::raise(state.plan.signal);
+      }
+      return false;
   }
   return false;
 }
@@ -246,6 +255,9 @@ FaultPlan ParseFaultPlan(const std::string& text) {
   if (mode == "fail") return {FaultMode::kFailOnce, Number(at, text)};
   if (mode == "fail-from") return {FaultMode::kFailFromOn, Number(at, text)};
   if (mode == "kill") return {FaultMode::kKill, Number(at, text)};
+  if (mode == "interrupt") return {FaultMode::kSignal, Number(at, text), SIGINT};
+  if (mode == "terminate") return {FaultMode::kSignal, Number(at, text), SIGTERM};
+  if (mode == "interrupt-twice") return {FaultMode::kSignalTwice, Number(at, text), SIGINT};
   throw std::invalid_argument("bad fault plan \"" + text + "\"");
 }
 

@@ -10,15 +10,18 @@
 namespace talbreno::testing {
 
 enum class FaultMode {
-  kCount,       // only count
-  kFailOnce,    // the at-th operation fails, the later ones work (a passing fault)
-  kFailFromOn,  // the at-th and every later one fail (a disk that filled up or went away)
-  kKill,        // the process is killed (SIGKILL) just before the at-th operation
+  kCount,        // only count
+  kFailOnce,     // the at-th operation fails, the later ones work (a passing fault)
+  kFailFromOn,   // the at-th and every later one fail (a disk that filled up or went away)
+  kKill,         // the process is killed (SIGKILL) just before the at-th operation
+  kSignal,       // the process sends itself signal just before the at-th operation, goes on
+  kSignalTwice,  // the same twice in a row, as an impatient user presses Ctrl-C twice
 };
 
 struct FaultPlan {
   FaultMode mode = FaultMode::kCount;
-  long at = 0;  // counted from 1
+  long at = 0;     // counted from 1
+  int signal = 0;  // for kSignal and kSignalTwice
 };
 
 // Makes the shim SQLite's default file layer, so that every connection opened from now on in
@@ -33,7 +36,8 @@ long WritesSoFar();
 std::string WriteKind(long at);
 
 // The plan the faulty command line reads from its environment: TALBRENO_TEST_FAULT holding
-// "count", "fail:N", "fail-from:N" or "kill:N". Any other text fails with std::invalid_argument.
+// "count", "fail:N", "fail-from:N", "kill:N", "interrupt:N" (SIGINT), "terminate:N" (SIGTERM)
+// or "interrupt-twice:N". Any other text fails with std::invalid_argument.
 FaultPlan ParseFaultPlan(const std::string& text);
 
 }  // namespace talbreno::testing
