@@ -16,6 +16,10 @@ namespace talbreno::app {
 std::shared_ptr<orbalink::Store> OpenExistingStore(
     const std::filesystem::path& path, std::chrono::milliseconds serverWait = orbalink::kBusyWait);
 
+// How long a database server may stay silent: server-timeout in the settings, in seconds,
+// or the store's default. A value that is not 1 to 86400 is bad input naming its file.
+std::chrono::seconds ServerTimeout();
+
 // Registers the server programs the control's runs execute (the archive generation).
 void PrepareStore(orbalink::Store& store);
 

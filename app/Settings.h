@@ -18,7 +18,8 @@ struct Setting {
 
 class Settings {
  public:
-  static constexpr const char* kNames[] = {"db", "entity", "printer", "output-folder"};
+  static constexpr const char* kNames[] = {"db", "entity", "printer", "output-folder",
+                                           "server-timeout"};
 
   // The settings of this login: the files below and the environment.
   static Settings OfThisLogin();

@@ -113,8 +113,16 @@ void RunUndone(Store& store, const std::function<void()>& work);
 // process's commit, short enough that a run stuck behind a long one is told so soon.
 inline constexpr std::chrono::milliseconds kBusyWait{5000};
 
+// How long a database server may stay silent before its connection is taken for lost.
+inline constexpr std::chrono::seconds kServerTimeout{60};
+
 struct OpenOptions {
   std::chrono::milliseconds busyWait = kBusyWait;
+  // On a server: the longest wait for the connection to be made, for an answer to a statement
+  // (beyond busyWait for the write lock), and for the network to show the server is still
+  // there. A server that stays silent longer fails the work naming it, and ends the session
+  // on its side too, releasing what it held.
+  std::chrono::milliseconds serverTimeout = kServerTimeout;
 };
 
 // Opens the store at path: a PostgreSQL connection URI ("postgresql://clerk@server/dept",

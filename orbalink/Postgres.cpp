@@ -1,9 +1,12 @@
 #include "orbalink/Postgres.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -53,6 +56,33 @@ void IgnoreNotice(void*, const char*) {
   // "relation already exists, skipping" and the like are not for the clerk's terminal.
 }
 
+std::string Seconds(std::chrono::milliseconds span) {
+  return std::to_string(std::max<std::int64_t>(1, (span.count() + 999) / 1000));
+}
+
+// Connects with the limits silence gives, under whatever the address (or the environment's
+// PGCONNECT_TIMEOUT) sets itself: libpq takes the expanded address's parameters over the ones
+// before it. The network is probed after a third of the silence, then every sixth, three
+// times, so that a server gone without a word (a cable, a black hole) shows within it.
+pg_conn* Connect(const std::string& address, std::chrono::milliseconds silence) {
+  const std::string seconds = Seconds(silence);
+  const std::string idle = Seconds(silence / 3);
+  const std::string interval = Seconds(silence / 6);
+  const std::string sending = std::to_string(std::max<std::int64_t>(1000, silence.count()));
+  std::vector<const char*> keywords{"keepalives",         "keepalives_idle", "keepalives_interval",
+                                    "keepalives_count",   "tcp_user_timeout"};
+  std::vector<const char*> values{"1", idle.c_str(), interval.c_str(), "3", sending.c_str()};
+  if (std::getenv("PGCONNECT_TIMEOUT") == nullptr) {
+    keywords.push_back("connect_timeout");
+    values.push_back(seconds.c_str());
+  }
+  keywords.push_back("dbname");
+  values.push_back(address.c_str());
+  keywords.push_back(nullptr);
+  values.push_back(nullptr);
+  return PQconnectdbParams(keywords.data(), values.data(), 1);
+}
+
 }  // namespace
 
 Statement::Statement(Connection& connection, std::string sql, Kind kind)
@@ -63,9 +93,12 @@ Statement::Statement(Connection& connection, std::string sql, Kind kind)
   const std::string translated = ServerSql(sql_, positions_);
   parameters_.resize(positions_.size());
   connection_.Flush();  // preparing waits for the server: what was sent ahead is read first
+  const std::string doing = "preparing " + sql_;
   PQclear(connection_.Checked(
-      PQprepare(connection_.Handle(), name_.c_str(), translated.c_str(), 0, nullptr),
-      "preparing " + sql_));
+      connection_.Answer(
+          PQsendPrepare(connection_.Handle(), name_.c_str(), translated.c_str(), 0, nullptr),
+          doing),
+      doing));
 }
 
 Statement::~Statement() {
@@ -98,11 +131,6 @@ int Call::Send(pg_conn* connection) const {
                              values.data(), lengths.data(), formats.data(), 1);
 }
 
-pg_result* Call::Run(pg_conn* connection) const {
-  return PQexecPrepared(connection, name.c_str(), static_cast<int>(values.size()), values.data(),
-                        lengths.data(), formats.data(), 1);
-}
-
 void Statement::Execute() {
   started_ = true;
   Call call{name_, sql_, {}, {}, {}};
@@ -127,7 +155,8 @@ void Statement::Execute() {
     }
     return;
   }
-  result_ = connection_.Checked(call.Run(connection_.Handle()), "running " + sql_);
+  const std::string doing = "running " + sql_;
+  result_ = connection_.Checked(connection_.Answer(call.Send(connection_.Handle()), doing), doing);
   connection_.CountChanges(result_);
 }
 
@@ -135,6 +164,8 @@ void Statement::Execute() {
 bool Statement::StepScan() {
   if (!started_) Execute();
   PQclear(result_);
+  result_ = nullptr;
+  connection_.Await("running " + sql_);
   result_ = PQgetResult(connection_.Handle());
   if (result_ == nullptr) return false;
   if (PQresultStatus(result_) == PGRES_SINGLE_TUPLE) {
@@ -172,18 +203,28 @@ void Statement::Reset() {
   result_ = nullptr;
   row_ = -1;
   if (kind_ == Kind::kScanning && started_) {
-    // A scan left before its end: its remaining rows are read and dropped.
-    while (pg_result* rest = PQgetResult(connection_.Handle())) PQclear(rest);
+    // A scan left before its end: its remaining rows are read and dropped. A server that
+    // stopped answering has made the connection unusable anyway.
+    try {
+      connection_.Await("reading the rest of " + sql_);
+      while (pg_result* rest = PQgetResult(connection_.Handle())) {
+        PQclear(rest);
+        connection_.Await("reading the rest of " + sql_);
+      }
+    } catch (const talbreno::DbError&) {
+    }
   }
   started_ = false;
   for (Parameter& parameter : parameters_) parameter = Parameter{};
 }
 
-Connection::Connection(const std::string& address, std::chrono::milliseconds busyWait)
-    : connection_(PQconnectdb(address.c_str())),
+Connection::Connection(const std::string& address, std::chrono::milliseconds busyWait,
+                       std::chrono::milliseconds silence)
+    : connection_(Connect(address, silence)),
       address_(address),
       name_(ShownAddress(address)),
-      busyWait_(busyWait) {
+      busyWait_(busyWait),
+      silence_(silence) {
   if (PQstatus(connection_) != CONNECTION_OK) {
     const std::string cause = FirstLine(PQerrorMessage(connection_));
     PQfinish(connection_);
@@ -191,15 +232,27 @@ Connection::Connection(const std::string& address, std::chrono::milliseconds bus
                             "cannot connect to the database server of '" + name_ + "': " + cause);
   }
   PQsetNoticeProcessor(connection_, IgnoreNotice, nullptr);
-  // A lock_timeout of 0 would wait for ever: the shortest wait is a millisecond.
-  Exec("SET client_encoding = 'UTF8'; SET lock_timeout = '" +
-           std::to_string(std::max<std::int64_t>(1, busyWait.count())) + "ms'",
+  // Never blocked in a send: every wait for the server is one Await can bound.
+  PQsetnonblocking(connection_, 1);
+  // A lock_timeout of 0 would wait for ever: the shortest wait is a millisecond. The server
+  // gives up on its side too: a statement running past the client's patience, or a session
+  // left idle in its transaction (a client frozen or cut off), which would otherwise keep the
+  // office's write lock for ever.
+  const std::string lockWait = std::to_string(std::max<std::int64_t>(1, busyWait.count()));
+  const std::string patience = std::to_string((silence + busyWait).count());
+  const std::string probe = Seconds(silence / 3);
+  Exec("SET client_encoding = 'UTF8'; SET lock_timeout = '" + lockWait +
+           "ms'; SET statement_timeout = '" + patience +
+           "ms'; SET idle_in_transaction_session_timeout = '" + patience +
+           "ms'; SET tcp_keepalives_idle = " + probe + "; SET tcp_keepalives_interval = " +
+           Seconds(silence / 6) + "; SET tcp_keepalives_count = 3",
        "setting up the connection");
-  PGresult* schema =
-      Checked(PQexec(connection_,
-                     "SELECT coalesce((SELECT oid::int FROM pg_namespace WHERE nspname = "
-                     "current_schema()), 0)"),
-              "finding the store's schema");
+  const std::string finding = "finding the store's schema";
+  PGresult* schema = Checked(
+      Answer(PQsendQuery(connection_, "SELECT coalesce((SELECT oid::int FROM pg_namespace WHERE "
+                                      "nspname = current_schema()), 0)"),
+             finding),
+      finding);
   schema_ = PQgetvalue(schema, 0, 0);
   writeLock_ =
       std::string("SELECT pg_advisory_xact_lock(") + kWriteLockOwner + ", " + schema_ + ")";
@@ -248,7 +301,10 @@ void Connection::SendDeferred(const Call& call) {
 
 void Connection::ReadQuery(const std::string& sql, std::optional<talbreno::DbError>& failure,
                            PGresult** keep) {
-  while (PGresult* result = PQgetResult(connection_)) {
+  for (;;) {
+    Await("running " + sql);
+    PGresult* result = PQgetResult(connection_);
+    if (result == nullptr) break;
     const ExecStatusType status = PQresultStatus(result);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
       if (keep != nullptr && *keep == nullptr) {
@@ -265,6 +321,7 @@ void Connection::ReadQuery(const std::string& sql, std::optional<talbreno::DbErr
 
 // The sync's own result ends the exchange; a lost connection gives none.
 void Connection::EndPipeline(std::optional<talbreno::DbError>& failure) {
+  Await("ending a pipeline of writes");
   PGresult* sync = PQgetResult(connection_);
   const bool synced = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
   PQclear(sync);
@@ -314,7 +371,7 @@ void Connection::CountChanges(PGresult* result) {
 
 void Connection::Exec(const std::string& sql, std::string_view doing) {
   Flush();
-  PGresult* result = Checked(PQexec(connection_, sql.c_str()), doing);
+  PGresult* result = Checked(Answer(PQsendQuery(connection_, sql.c_str()), doing), doing);
   CountChanges(result);
   PQclear(result);
 }
@@ -368,7 +425,7 @@ class LoginLock : public Held {
 std::unique_ptr<Held> Connection::LockLogin(const std::string& login,
                                             std::chrono::milliseconds wait,
                                             const std::function<void()>& waiting) {
-  auto own = std::make_unique<Connection>(address_, busyWait_);
+  auto own = std::make_unique<Connection>(address_, busyWait_, silence_);
   auto taken = [&] {
     auto tryLock = own->Prepared("SELECT pg_try_advisory_lock((" + schema_ +
                                  "::bigint << 32) | (hashtext(?1)::bigint & 4294967295))");
@@ -394,12 +451,15 @@ std::unique_ptr<Held> Connection::LockLogin(const std::string& login,
 // for another workstation's transaction to end. Every statement after it reads what the
 // writers before it committed, so no two runs bill the same invoice.
 void Connection::BeginWrite() {
+  lockWait_ = busyWait_;
   try {
     Exec("BEGIN; " + writeLock_, "waiting for the database's write lock");
   } catch (...) {
+    lockWait_ = {};
     RollbackWrite();
     throw;
   }
+  lockWait_ = {};
 }
 
 void Connection::CommitWrite() {
@@ -411,9 +471,9 @@ void Connection::CommitWrite() {
   try {
     Exec("COMMIT", "committing");
   } catch (const talbreno::DbError& failure) {
-    // Lost with the COMMIT on its way, the change may have been committed or not; any other
-    // refusal of a commit is the server undoing the whole transaction.
-    if (PQstatus(connection_) != CONNECTION_BAD) throw;
+    // Lost with the COMMIT on its way, or unanswered, the change may have been committed or
+    // not; any other refusal of a commit is the server undoing the whole transaction.
+    if (PQstatus(connection_) != CONNECTION_BAD && !silent_) throw;
     throw talbreno::DbError(talbreno::kErrCommitUnknown,
                             std::string(failure.what()) +
                                 "; the change may have been kept or not: the database shows "
@@ -427,7 +487,11 @@ void Connection::RollbackWrite() noexcept {
   } catch (const talbreno::DbError&) {
     // What was sent ahead is undone with the rest.
   }
-  PQclear(PQexec(connection_, "ROLLBACK"));
+  try {
+    if (!silent_) PQclear(Answer(PQsendQuery(connection_, "ROLLBACK"), "rolling back"));
+  } catch (const talbreno::DbError&) {
+    // A server that no longer answers undoes the transaction as the session ends.
+  }
 }
 
 // REPEATABLE READ: every statement of the read sees the snapshot its first one took.
@@ -436,7 +500,61 @@ void Connection::BeginRead() {
 }
 
 void Connection::EndRead() noexcept {
-  PQclear(PQexec(connection_, "COMMIT"));
+  try {
+    if (!silent_) PQclear(Answer(PQsendQuery(connection_, "COMMIT"), "ending a read"));
+  } catch (const talbreno::DbError&) {
+    // Nothing was written: there is nothing to keep.
+  }
+}
+
+PGresult* Connection::Answer(int sent, std::string_view doing) {
+  if (sent == 0) return nullptr;
+  PGresult* answer = nullptr;
+  try {
+    for (;;) {
+      Await(doing);
+      PGresult* next = PQgetResult(connection_);
+      if (next == nullptr) return answer;
+      const ExecStatusType status = PQresultStatus(answer);
+      if (answer != nullptr && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        PQclear(next);  // the first failure is the answer
+        continue;
+      }
+      PQclear(answer);
+      answer = next;
+    }
+  } catch (...) {
+    PQclear(answer);
+    throw;
+  }
+}
+
+void Connection::Await(std::string_view doing) {
+  const auto limit = silence_ + lockWait_;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const int socket = PQsocket(connection_);
+  while (!silent_ && socket >= 0) {
+    const int sending = PQflush(connection_);
+    if (sending < 0 || (sending == 0 && PQisBusy(connection_) == 0)) return;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      silent_ = true;
+      break;
+    }
+    pollfd watch{socket, static_cast<short>(POLLIN | (sending == 1 ? POLLOUT : 0)), 0};
+    const int ready = poll(&watch, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) return;  // PQgetResult says what failed
+    if (ready > 0 && (watch.revents & (POLLIN | POLLERR | POLLHUP)) != 0 &&
+        PQconsumeInput(connection_) == 0) {
+      return;
+    }
+  }
+  if (!silent_) return;
+  throw talbreno::DbError(talbreno::kErrStorage,
+                          "the database server of '" + name_ + "' has not answered for " +
+                              Seconds(limit) + " s, while " + std::string(doing) +
+                              ": the server or the network to it is down");
 }
 
 }  // namespace orbalink::pg

@@ -34,8 +34,6 @@ struct Call {
 
   // PQsendQueryPrepared: 0 when it could not be sent.
   int Send(pg_conn* connection) const;
-  // PQexecPrepared: sent and waited for.
-  pg_result* Run(pg_conn* connection) const;
 };
 
 class Statement : public sql::Statement {
@@ -79,8 +77,11 @@ class Statement : public sql::Statement {
 class Connection : public sql::Connection {
  public:
   // address: a libpq connection URI. A transaction waits up to busyWait for another
-  // workstation's write to end before it fails.
-  Connection(const std::string& address, std::chrono::milliseconds busyWait);
+  // workstation's write to end before it fails; any other wait for the server, up to
+  // silence (see OpenOptions::serverTimeout). The address's own connect_timeout, keepalives
+  // and tcp_user_timeout stand over the ones silence gives.
+  Connection(const std::string& address, std::chrono::milliseconds busyWait,
+             std::chrono::milliseconds silence);
   ~Connection() override;
 
   void Exec(const std::string& sql, std::string_view doing) override;
@@ -99,6 +100,12 @@ class Connection : public sql::Connection {
 
   // The result's rows, or a DbError saying in plain words what failed while doing.
   pg_result* Checked(pg_result* result, std::string_view doing);
+  // The answer to what was just sent (sent: what the libpq send call returned): the first
+  // failed result, else the last one; nullptr when nothing could be sent.
+  pg_result* Answer(int sent, std::string_view doing);
+  // Waits until the next result can be read without blocking, sending what is still to go;
+  // a server silent for longer than allowed fails doing, and the connection with it.
+  void Await(std::string_view doing);
 
   // Writes inside a transaction are sent ahead in a pipeline and their results read with
   // the next statement that waits for its own: one exchange with the server for them all.
@@ -129,6 +136,10 @@ class Connection : public sql::Connection {
   std::string name_;
   std::string schema_;  // the store's schema's number, as text
   std::chrono::milliseconds busyWait_;
+  std::chrono::milliseconds silence_;
+  // The wait for the write lock may add busyWait_ to the answer's.
+  std::chrono::milliseconds lockWait_{0};
+  bool silent_ = false;  // the server did not answer in time: the connection is given up
   std::string writeLock_;
   std::int64_t changes_ = 0;
   int statements_ = 0;
