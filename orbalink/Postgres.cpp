@@ -69,8 +69,8 @@ pg_conn* Connect(const std::string& address, std::chrono::milliseconds silence) 
   const std::string idle = Seconds(silence / 3);
   const std::string interval = Seconds(silence / 6);
   const std::string sending = std::to_string(std::max<std::int64_t>(1000, silence.count()));
-  std::vector<const char*> keywords{"keepalives",         "keepalives_idle", "keepalives_interval",
-                                    "keepalives_count",   "tcp_user_timeout"};
+  std::vector<const char*> keywords{"keepalives", "keepalives_idle", "keepalives_interval",
+                                    "keepalives_count", "tcp_user_timeout"};
   std::vector<const char*> values{"1", idle.c_str(), interval.c_str(), "3", sending.c_str()};
   if (std::getenv("PGCONNECT_TIMEOUT") == nullptr) {
     keywords.push_back("connect_timeout");
@@ -94,11 +94,10 @@ Statement::Statement(Connection& connection, std::string sql, Kind kind)
   parameters_.resize(positions_.size());
   connection_.Flush();  // preparing waits for the server: what was sent ahead is read first
   const std::string doing = "preparing " + sql_;
-  PQclear(connection_.Checked(
-      connection_.Answer(
-          PQsendPrepare(connection_.Handle(), name_.c_str(), translated.c_str(), 0, nullptr),
-          doing),
-      doing));
+  PQclear(connection_.Checked(connection_.Answer(PQsendPrepare(connection_.Handle(), name_.c_str(),
+                                                               translated.c_str(), 0, nullptr),
+                                                 doing),
+                              doing));
 }
 
 Statement::~Statement() {
@@ -248,11 +247,12 @@ Connection::Connection(const std::string& address, std::chrono::milliseconds bus
            Seconds(silence / 6) + "; SET tcp_keepalives_count = 3",
        "setting up the connection");
   const std::string finding = "finding the store's schema";
-  PGresult* schema = Checked(
-      Answer(PQsendQuery(connection_, "SELECT coalesce((SELECT oid::int FROM pg_namespace WHERE "
-                                      "nspname = current_schema()), 0)"),
-             finding),
-      finding);
+  PGresult* schema =
+      Checked(Answer(PQsendQuery(connection_,
+                                 "SELECT coalesce((SELECT oid::int FROM pg_namespace WHERE "
+                                 "nspname = current_schema()), 0)"),
+                     finding),
+              finding);
   schema_ = PQgetvalue(schema, 0, 0);
   writeLock_ =
       std::string("SELECT pg_advisory_xact_lock(") + kWriteLockOwner + ", " + schema_ + ")";
@@ -551,10 +551,10 @@ void Connection::Await(std::string_view doing) {
     }
   }
   if (!silent_) return;
-  throw talbreno::DbError(talbreno::kErrStorage,
-                          "the database server of '" + name_ + "' has not answered for " +
-                              Seconds(limit) + " s, while " + std::string(doing) +
-                              ": the server or the network to it is down");
+  throw talbreno::DbError(talbreno::kErrStorage, "the database server of '" + name_ +
+                                                     "' has not answered for " + Seconds(limit) +
+                                                     " s, while " + std::string(doing) +
+                                                     ": the server or the network to it is down");
 }
 
 }  // namespace orbalink::pg

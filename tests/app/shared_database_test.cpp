@@ -10,6 +10,7 @@
 
 #include "server/Server.h"
 #include "tests/app/Command.h"
+#include "tests/app/SilentRelay.h"
 #include "tests/support/BothStores.h"
 
 // Several clerks on one PostgreSQL server, each on a workstation of their own: the server
@@ -137,6 +138,51 @@ TEST_F(SharedDatabaseTest, ARunWhoseConnectionTheServerEndsFailsInOneLineAndLeav
                               "'[^\n]*' is shutting down or restarting)[^\n]*\n"));
   EXPECT_FALSE(std::filesystem::exists(scratch_ / "clerk" / "out.txt"));
   EXPECT_EQ(Export(), before);
+}
+
+// The network to the server goes silent once the run holds the office's write lock: the run
+// gives up after the settings' server-timeout (and the lock wait) naming the server, and the
+// server, finding the session idle in its transaction as long, ends it: the lock is free
+// while the network is still silent, nothing of the run was kept, and once the network is
+// back (the run's login lock goes with its connection) the month bills as usual.
+TEST_F(SharedDatabaseTest, AServerGoneSilentFailsTheRunAndFreesTheWriteLock) {
+  const std::string before = Export();
+  std::filesystem::create_directories(scratch_ / ".config/talbreno");
+  std::ofstream(scratch_ / ".config/talbreno/talbreno.conf") << "server-timeout = 2\n";
+  auto relay = std::make_unique<SilentRelay>(TestServer(), "pg_advisory_xact_lock");
+  const std::vector<std::string> args = {"print",    "--db",     "",        "--period", "200206",
+                                         "--entity", "55",       "--fund",  "CRAMNE",   "--printer",
+                                         "MATRIC",   "--output", "out.txt", "--wait",   "1"};
+  std::vector<std::string> silenced = args;
+  silenced[2] = relay->Through(place_->Location());
+  const CommandResult lost = RunTalbreno(scratch_.Folder(), silenced);
+  EXPECT_TRUE(relay->Silent());
+  EXPECT_EQ(lost.exitCode, 3) << lost.err;
+  EXPECT_THAT(lost.err, ::testing::MatchesRegex(
+                            "talbreno: [^\n]*the database server of 'postgresql://[^\n]*' has "
+                            "not answered for [0-9]+ s, while [^\n]*\n"));
+  EXPECT_FALSE(std::filesystem::exists(scratch_ / "out.txt"));
+  EXPECT_EQ(Export(), before);
+
+  ServerSession admin;
+  const std::string schema =
+      admin.Run("SELECT oid FROM pg_namespace WHERE nspname = '" + Schema() + "'");
+  std::string holders;
+  for (int attempt = 0; attempt < 300 && holders != "0"; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    holders = admin.Run(
+        "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = 1413565518 AND "
+        "objid = " +
+        schema);
+  }
+  EXPECT_EQ(holders, "0") << "the server kept the write lock of a silent session";
+  relay.reset();
+
+  std::vector<std::string> direct = args;
+  direct[2] = place_->Location();
+  direct.back() = "30";
+  const CommandResult next = RunTalbreno(scratch_.Folder(), direct);
+  EXPECT_EQ(next.exitCode, 0) << next.err;
 }
 
 // A login the server refuses: one line naming the server, without the password, and why.
