@@ -159,6 +159,12 @@ Outcome Runner::RunOnce(const Request& request, const std::shared_ptr<Database>&
   }
   outcome.printed = Variables::StatementsPrinted;
   outcome.stopped = Variables::RunStopped;
+  // A dropped document reached no printer: nothing of it counts as printed.
+  if (Variables::DocumentIncomplete) {
+    outcome.statements = 0;
+    outcome.invoices = 0;
+    outcome.pages = 0;
+  }
   control_.EndRun();
   platform_.EndRun();
   // A run that could not open its files released nothing: the host's database is given back

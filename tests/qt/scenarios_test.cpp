@@ -46,6 +46,31 @@ class CommitFailsDatabase : public DatabaseWrapper {
   }
 };
 
+// The second statement the run archived cannot be read back (a server lost, a damaged
+// record): the run bills all, prints the others, and must deliver none of them.
+class UnreadableStatementDatabase : public DatabaseWrapper {
+ public:
+  using DatabaseWrapper::DatabaseWrapper;
+  std::shared_ptr<File> OpenFile(const std::string& name) override {
+    auto file = DatabaseWrapper::OpenFile(name);
+    if (name != "ARCHIVEBORDCAISSE") return file;
+    return std::make_shared<SecondReadFails>(file);
+  }
+
+ private:
+  class SecondReadFails : public FileWrapper {
+   public:
+    using FileWrapper::FileWrapper;
+    std::shared_ptr<Record> Read(const std::string& key) override {
+      if (++reads_ == 2) throw DbError(kErrStorage, "the record of " + key + " cannot be read");
+      return FileWrapper::Read(key);
+    }
+
+   private:
+    int reads_ = 0;
+  };
+};
+
 struct Scenario {
   const char* name;
   std::string period = "200206";
@@ -59,6 +84,7 @@ struct Scenario {
   bool lockHeld = false;      // another run of the login holds its lock
   bool registered = true;     // the archive generation is registered
   bool commitFails = false;
+  bool statementUnreadable = false;
   Kind expected = Kind::kPrinted;
 };
 
@@ -77,6 +103,7 @@ const Scenario kScenarios[] = {
     {.name = "NoPrinterChosen", .choosesPrinter = false, .expected = Kind::kNoPrinter},
     {.name = "GenerationNotRegistered", .registered = false, .expected = Kind::kFailed},
     {.name = "CommitFails", .commitFails = true, .expected = Kind::kFailed},
+    {.name = "StatementUnreadable", .statementUnreadable = true, .expected = Kind::kFailed},
 };
 
 // What a run comes to, whichever host made it.
@@ -164,6 +191,9 @@ class ScenarioTest : public ::testing::TestWithParam<std::tuple<StoreKind, Scena
     }
     if (!scenario().registered) store = place.Open();
     if (scenario().commitFails) return std::make_shared<CommitFailsDatabase>(store);
+    if (scenario().statementUnreadable) {
+      return std::make_shared<UnreadableStatementDatabase>(store);
+    }
     return store;
   }
 
@@ -349,13 +379,21 @@ TEST_P(ScenarioTest, EveryHostEndsTheRunTheSameWay) {
       [&](const std::shared_ptr<Database>& database, StorePlace&) { return Widget(database); });
 
   EXPECT_EQ(library.kind, scenario().expected) << library;
-  const bool bills =
-      (scenario().expected == Kind::kPrinted && !scenario().reprint) || scenario().commitFails;
+  const bool bills = (scenario().expected == Kind::kPrinted && !scenario().reprint) ||
+                     scenario().commitFails || scenario().statementUnreadable;
   EXPECT_EQ(library.billed > 0, bills) << library;
   const bool prints =
       scenario().expected == Kind::kPrinted || scenario().expected == Kind::kPreviewed;
   EXPECT_EQ(library.statements > 0, prints) << library;
   EXPECT_NE(library.digest.find("FACTURORG/"), std::string::npos);
+  if (scenario().statementUnreadable) {
+    // The document lacking a statement went nowhere, whichever host ran it.
+    for (const char* host : {"-library", "-cli", "-widget"}) {
+      EXPECT_FALSE(
+          std::filesystem::exists(scratch_ / (std::string(scenario().name) + host + ".pdf")))
+          << host;
+    }
+  }
   // The command line says no error number: its record takes the library's.
   Record commandLineWithNumber = commandLine;
   commandLineWithNumber.error = library.error;
