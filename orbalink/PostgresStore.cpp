@@ -52,8 +52,8 @@ void RequireSchema(pg::Connection& connection) {
 }  // namespace
 
 std::shared_ptr<Store> OpenServerStore(const std::string& address, const OpenOptions& options) {
-  auto connection = std::make_shared<pg::Connection>(address, options.busyWait,
-                                                     options.serverTimeout);
+  auto connection =
+      std::make_shared<pg::Connection>(address, options.busyWait, options.serverTimeout);
   if (TablesThere(*connection) < 4) {
     RequireSchema(*connection);
     // Under the write lock, so that two workstations making the store at once do not race.
