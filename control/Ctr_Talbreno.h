@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Int16.h"
 #include "base/ObjectRef.h"
@@ -66,6 +67,13 @@ class Ctr_Talbreno {
   Utility& TheUtility();
   // Orientation, then the five layout routines over R_ArchiveBordCaisse.
   void PrintStatement();
+  // The statements a first printing archived, from the user's work list.
+  void PrintWorkList();
+  // A reprint's statements, fund by fund.
+  void PrintFundByFund(DynamicArray& funds);
+  std::vector<std::string> LastRunKeys(const std::string& fund) const;
+  bool PrintArchived(const std::string& key, const StatementKeyFilter* belongs,
+                     bool& firstStatement);
   // Whether the user asked the run to stop; noted in the run state when they did.
   bool Stopping();
   // Delivers the document, or drops it when it is incomplete.

@@ -20,12 +20,12 @@ StatementKeyFilter Ctr_Talbreno::RunStatements(const DynamicArray& funds) const 
   return filter;
 }
 
-// Walks the archived statements of the run: from the user's work list when there is one,
-// fund by fund in a reprint without one. Failures are skipped; a statement whose record
-// cannot be read is skipped too, so that the previous statement is never printed twice.
-// Every statement printed whole is noted; any failure from the reading of the list on leaves
-// a statement off the document or part of one, and marks the document incomplete, so that it
-// is dropped rather than delivered as if the run had printed it all.
+// Walks the archived statements of the run: a first printing its own work list, a reprint
+// its funds one by one. Failures are skipped; a statement whose record cannot be read is
+// skipped too, so that the previous statement is never printed twice. Every statement
+// printed whole is noted; any failure from the reading of the list on leaves a statement off
+// the document or part of one, and marks the document incomplete, so that it is dropped
+// rather than delivered as if the run had printed it all.
 //
 // A stop the user asked for is heeded before the billing (nothing is billed then) and between
 // statements; the document is then incomplete too.
@@ -33,8 +33,6 @@ StatementKeyFilter Ctr_Talbreno::RunStatements(const DynamicArray& funds) const 
 // A work list is printed only when it belongs to this run: a first printing clears the
 // user's list before the generation and prints nothing when the generation fails (an earlier
 // run's list would otherwise be printed under this run's name).
-// In a reprint, whatever list is left in TEMPO, only keys naming the run's entity, one of its
-// funds, its period and (when given) its activity are printed.
 void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
   W_NumPage = 0;
   std::string user;
@@ -49,53 +47,91 @@ void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
   }
 
   const std::size_t failuresBefore = SkippedFailureCount;
-  Int16 count = 0;
-  bool noList = false;
   const std::uint32_t listRead = ResumeNextExpecting(
       kErrNotFound, [&] { R_Tempo = F_Tempo->Read(workitems::StatementListKey(user)); });
   if (listRead == kErrNotFound) {
+    R_Tempo.reset();
     // A first printing whose generation left no work list has nothing of its own to print.
     if (!W_Reprise) return;
-    ResumeNext([&] { count = W_RequeteFacturOrg.DCount(); });
-    noList = true;
   } else if (listRead != 0) {
     DocumentIncomplete = true;
     return;
-  } else {
-    ResumeNext([&] { count = R_Tempo->DCount(1); });
   }
-
-  const StatementKeyFilter belongs = RunStatements(W_RequeteFacturOrg);
-  bool firstStatement = true;
-  for (Int16 item = 1; item <= count; ++item) {
-    const bool byFund = W_Reprise && noList;
-    Int16 statements = 0;
-    if (byFund) {
-      ResumeNext([&] {
-        Requete_ArchiveBordCaisse(W_RequeteFacturOrg, item);
-        if (!W_ListeArchive->Value().empty()) statements = W_ListeArchive->DCount();
-      });
-    } else {
-      statements = 1;
-    }
-    for (Int16 statement = 1; statement <= statements; ++statement) {
-      if (Stopping()) return;
-      W_NumPage = 0;
-      std::string key;
-      ResumeNext(
-          [&] { key = byFund ? W_ListeArchive->Value(statement) : R_Tempo->Value(1, item); });
-      if (W_Reprise && !belongs.Matches(key)) continue;
-      const std::size_t failuresBeforeStatement = SkippedFailureCount;
-      const bool read =
-          ResumeNext([&] { R_ArchiveBordCaisse = F_ArchiveBordCaisse->Read(key); }) == 0;
-      if (!read) continue;
-      if (!firstStatement) ResumeNext([&] { platform_.Printer().NewPage(); });
-      firstStatement = false;
-      PrintStatement();
-      if (SkippedFailureCount == failuresBeforeStatement) StatementsPrinted.push_back(key);
-    }
+  if (W_Reprise) {
+    PrintFundByFund(W_RequeteFacturOrg);
+  } else {
+    PrintWorkList();
   }
   if (SkippedFailureCount != failuresBefore) DocumentIncomplete = true;
+}
+
+void Ctr_Talbreno::PrintWorkList() {
+  Int16 count = 0;
+  ResumeNext([&] { count = R_Tempo->DCount(1); });
+  bool firstStatement = true;
+  for (Int16 item = 1; item <= count; ++item) {
+    std::string key;
+    ResumeNext([&] { key = R_Tempo->Value(1, item); });
+    if (!PrintArchived(key, nullptr, firstStatement)) return;
+  }
+}
+
+// Each fund's statements of the run's entity, period and activity: those of the user's last
+// run when its work list names some (the run a host asks to reprint), else every one the
+// archive holds. Whatever else the list holds is left alone.
+void Ctr_Talbreno::PrintFundByFund(DynamicArray& funds) {
+  const StatementKeyFilter belongs = RunStatements(funds);
+  Int16 count = 0;
+  ResumeNext([&] { count = funds.DCount(); });
+  bool firstStatement = true;
+  for (Int16 fund = 1; fund <= count; ++fund) {
+    std::vector<std::string> keys;
+    ResumeNext([&] { keys = LastRunKeys(funds.Value(fund, 1)); });
+    if (keys.empty()) {
+      ResumeNext([&] {
+        Requete_ArchiveBordCaisse(funds, fund);
+        if (W_ListeArchive->Value().empty()) return;
+        for (long k = 1; k <= W_ListeArchive->DCount(); ++k) {
+          keys.push_back(W_ListeArchive->Value(k));
+        }
+      });
+    }
+    for (const std::string& key : keys) {
+      if (!belongs.Matches(key)) continue;
+      if (!PrintArchived(key, &belongs, firstStatement)) return;
+    }
+  }
+}
+
+// The keys of fund's statements in the user's work list, when there is one.
+std::vector<std::string> Ctr_Talbreno::LastRunKeys(const std::string& fund) const {
+  std::vector<std::string> keys;
+  if (!R_Tempo || fund.empty()) return keys;
+  const StatementKeyFilter ofFund{W_Entite, W_Act, {fund}, W_Periode};
+  for (long item = 1; item <= R_Tempo->DCount(1); ++item) {
+    const std::string key = R_Tempo->Value(1, item);
+    if (ofFund.Matches(key)) keys.push_back(key);
+  }
+  return keys;
+}
+
+// Reads and prints one statement, noting it when it printed whole. A reprint (belongs given)
+// prints only a record that names the run's entity, one of its funds, its period and
+// activity itself: two codes run together in a key may read as others. False when the user
+// asked to stop.
+bool Ctr_Talbreno::PrintArchived(const std::string& key, const StatementKeyFilter* belongs,
+                                 bool& firstStatement) {
+  if (Stopping()) return false;
+  W_NumPage = 0;
+  const std::size_t failuresBefore = SkippedFailureCount;
+  const bool read = ResumeNext([&] { R_ArchiveBordCaisse = F_ArchiveBordCaisse->Read(key); }) == 0;
+  if (!read) return true;
+  if (belongs != nullptr && !belongs->MatchesRecord(*R_ArchiveBordCaisse)) return true;
+  if (!firstStatement) ResumeNext([&] { platform_.Printer().NewPage(); });
+  firstStatement = false;
+  PrintStatement();
+  if (SkippedFailureCount == failuresBefore) StatementsPrinted.push_back(key);
+  return true;
 }
 
 bool Ctr_Talbreno::Stopping() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/ArchiveLayout.h"
+
 namespace talbreno {
 namespace {
 
@@ -45,6 +47,16 @@ bool StatementKeyFilter::Matches(const std::string& key) const {
     const std::optional<std::string> act = parts->ActivityOf(entity, fund);
     return act && (activity.empty() ? !act->empty() : *act == activity);
   });
+}
+
+bool StatementKeyFilter::MatchesRecord(const DynamicArray& record) const {
+  const std::string ownEntity = record.Value(1, archiveidentity::kEntity);
+  if (ownEntity.empty()) return true;
+  const std::string ownActivity = record.Value(1, archiveidentity::kActivity);
+  if (ownEntity != entity || record.Value(1, archiveidentity::kPeriod) != period) return false;
+  if (activity.empty() ? ownActivity.empty() : ownActivity != activity) return false;
+  return std::find(funds.begin(), funds.end(), record.Value(1, archiveidentity::kFund)) !=
+         funds.end();
 }
 
 }  // namespace talbreno

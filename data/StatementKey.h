@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "data/DynamicArray.h"
+
 namespace talbreno {
 
 // An archive key: the entity, the activity and the fund codes run together, the period
@@ -30,6 +32,10 @@ struct StatementKeyFilter {
   std::string period;
 
   bool Matches(const std::string& key) const;
+  // Whether an archived record is of the run, by the codes it names itself: a key alone
+  // cannot tell entity "5" with activity "5AM" from entity "55" with "AM". A record that does
+  // not name itself is left to its key.
+  bool MatchesRecord(const DynamicArray& record) const;
 };
 
 // The statement number that ends a key: its last six characters.

@@ -101,6 +101,7 @@ std::vector<Cells> ComposeArchive(const StatementHead& head, const StatementText
                                   Table&& table) {
   std::vector<Cells> rows;
   rows.reserve(table.body.size() + 48);  // the heading block and the closing are fewer
+  // The statement names itself (data/ArchiveLayout.h, archiveidentity).
   rows.push_back({head.key, StatementNumber(head.number), head.entity, head.activity, head.fund,
                   head.period, std::to_string(table.invoices), std::to_string(table.sums.net),
                   head.francs ? "F" : "E"});

@@ -171,6 +171,53 @@ TEST_F(NormalRunTest, AReprintPrintsOnlyTheRunsStatementsWhateverTheWorkListHold
   EXPECT_TRUE(Variables::SkippedFailures.empty());
 }
 
+// A work list left in TEMPO by an earlier run (kept by its host, or a run killed while
+// printing) stands for its funds only: a fund it does not name is reprinted from the archive.
+// For a fund it names, its statements are the last run's, which a host asks to reprint.
+TEST_F(NormalRunTest, AReprintTakesFromTheLeftoverListOnlyTheFundsItNames) {
+  for (const char* key : {"E1ACTC1200612000001", "E1ACTC1200612000003", "E1ACTC2200612000002"}) {
+    PutArchive(key);
+  }
+  const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+      {{"E1ACTC1200612000003"}, {"Entete E1ACTC1200612000003", "Entete E1ACTC2200612000002"}},
+      {{"E1ACTC9200612000008"},
+       {"Entete E1ACTC1200612000001", "Entete E1ACTC1200612000003", "Entete E1ACTC2200612000002"}},
+  };
+  for (const auto& [list, printed] : cases) {
+    SCOPED_TRACE(list.front());
+    PutWorkList(list);
+    run.log.clear();
+    run.W_Reprise = true;
+    run.Traitement_FacturOrg(funds);
+    EXPECT_EQ(run.Headers(), printed);
+    EXPECT_TRUE(Variables::SkippedFailures.empty());
+  }
+}
+
+// Codes run together in a key can read as others: entity "E" with activity "1ACT" is entity
+// "E1" with "ACT", fund "1" is the end of fund "C1". The record names its own codes.
+TEST_F(NormalRunTest, AReprintPrintsOnlyRecordsNamingTheRunsOwnCodes) {
+  PutNamedArchive("E1ACTC1200612000001", "E1", "ACT", "C1", "200612");
+  struct Case {
+    const char* entity;
+    const char* activity;
+    const char* fund;
+    std::size_t printed;
+  };
+  for (const Case& c :
+       {Case{"E1", "ACT", "C1", 1}, Case{"E1", "", "C1", 1}, Case{"E", "", "C1", 0},
+        Case{"E", "1ACT", "C1", 0}, Case{"E1", "", "1", 0}, Case{"E1", "ACTC", "1", 0}}) {
+    SCOPED_TRACE(std::string(c.entity) + "/" + c.activity + "/" + c.fund);
+    run.log.clear();
+    run.W_Entite = c.entity;
+    run.W_Act = c.activity;
+    run.W_Reprise = true;
+    DynamicArray fund(c.fund);
+    run.Traitement_FacturOrg(fund);
+    EXPECT_EQ(run.Headers().size(), c.printed);
+  }
+}
+
 TEST_F(NormalRunTest, AReprintWithoutActivityTakesEveryActivityInNumberOrder) {
   for (const char* key : {"E1ACTC1200612000002", "E1AVC1200612000001", "E1ACTC2200612000003",
                           "E1AVC1200611000004", "E1AVC1200612000009X"}) {

@@ -36,6 +36,16 @@ class ArchiveFixture : public RunFixture {
                          "heading");
   }
 
+  // A record naming itself, as the archive generation writes its first attribute: key,
+  // number, entity, activity, fund, period.
+  void PutNamedArchive(const std::string& key, const std::string& entity,
+                       const std::string& activity, const std::string& fund,
+                       const std::string& period) {
+    store->OpenFile("ARCHIVEBORDCAISSE")
+        ->Write(key, key + "\xFD" + key.substr(key.size() - 6) + "\xFD" + entity + "\xFD" +
+                         activity + "\xFD" + fund + "\xFD" + period + "\xFE" + "heading");
+  }
+
   void PutWorkList(const std::vector<std::string>& keys) {
     std::string values;
     for (const std::string& key : keys) values += (values.empty() ? "" : "\xFD") + key;
