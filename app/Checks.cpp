@@ -62,6 +62,12 @@ std::string Worded(const run::Refusal& refusal) {
           "entity \"{1}\" is not this database's: the département's texts (TABLES "
           "{2}) are entity {3}'s",
           {at(0), at(1), at(2)});
+    case RefusalReason::kChangeoverUnreadable:
+      return Tr(
+          "the day of the change to the euro (CONSTANTESPAIE item 1, attribute 9) is "
+          "\"{1}\", not a day number: the run cannot tell francs from euros (12420 is 1 "
+          "January 2002)",
+          {at(0)});
     case RefusalReason::kNotAStore:
       break;
   }

@@ -60,6 +60,11 @@ QString TalbrenoWidget::Worded(const run::Refusal& refusal) {
       return tr("Impression: the entity (W_Entite) \"%1\" is not this database's: its "
                 "département's texts (TABLES %2) are entity %3's; nothing was billed")
           .arg(at(0), at(1), at(2));
+    case RefusalReason::kChangeoverUnreadable:
+      return tr("Impression: the day of the change to the euro (CONSTANTESPAIE item 1, "
+                "attribute 9) is \"%1\", not a day number: the run cannot tell francs from "
+                "euros; nothing was billed")
+          .arg(at(0));
     case RefusalReason::kNotAStore:
       return tr(
           "Impression: the database handed in (TheDatabase) is not a Talbreno store, whose "

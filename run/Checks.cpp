@@ -4,7 +4,9 @@
 #include <chrono>
 
 #include "data/DbError.h"
+#include "data/StatementKey.h"
 #include "server/Files.h"
+#include "words/Currency.h"
 
 namespace talbreno::run {
 namespace {
@@ -27,11 +29,11 @@ int CurrentYear() {
   return static_cast<int>(today.year());
 }
 
-// The keys of a file, sorted, at most limit of them.
+// The keys of a file, sorted, at most limit of them; those the criteria select when given.
 std::vector<std::string> SomeKeys(orbalink::Store& store, const std::string& file,
-                                  std::size_t limit) {
+                                  std::size_t limit, const std::string& criteria = "") {
   DynamicArray query;
-  query.SetValue(1, "SSELECT " + file);
+  query.SetValue(1, "SSELECT " + file + criteria);
   query.SetValue(2, file);
   query.SetValue(3, "0");
   std::int32_t status = 0;
@@ -66,12 +68,46 @@ std::string KnownFunds(orbalink::Store& store) {
   return list;
 }
 
-void CheckFundsKnown(orbalink::Store& store, const std::vector<std::string>& funds) {
+// Whether the archive holds a statement of fund for the request's entity, period and activity.
+bool Archived(orbalink::Store& store, const Request& request, const std::string& fund) {
+  if (!store.HasFile("ARCHIVEBORDCAISSE")) return false;
+  const StatementKeyFilter ofFund{request.entity, request.activity, {fund}, request.period};
+  const auto archive = store.OpenFile("ARCHIVEBORDCAISSE");
+  const std::vector<std::string> keys =
+      SomeKeys(store, "ARCHIVEBORDCAISSE", SIZE_MAX, " AVEC 0 = \"" + request.entity + "]\"");
+  return std::any_of(keys.begin(), keys.end(), [&](const std::string& key) {
+    return ofFund.Matches(key) && ofFund.MatchesRecord(*archive->Read(key));
+  });
+}
+
+// A first printing bills only the funds that pay today. A reprint gives back what the
+// archive holds, which is kept for years: a fund merged into another or renamed since is no
+// longer a paying fund, but its statements are still reprinted.
+void CheckFundsKnown(orbalink::Store& store, const Request& request) {
   const auto file = store.OpenFile("ORGPRISECHARGE");
-  for (const std::string& fund : funds) {
-    if (!Holds(*file, fund))
-      Refuse(RefusalReason::kUnknownFund, Code::kFund, {fund, KnownFunds(store)});
+  for (const std::string& fund : request.funds) {
+    if (Holds(*file, fund)) continue;
+    if (request.reprint && Archived(store, request, fund)) continue;
+    Refuse(RefusalReason::kUnknownFund, Code::kFund, {fund, KnownFunds(store)});
   }
+}
+
+// The day the département's money became the euro: the run tells a statement's francs from
+// its euros by it. A value that is not a day number would bill francs as euros; a database
+// that holds none has only ever known euros.
+void CheckChangeoverDay(orbalink::Store& store) {
+  if (!store.HasFile("CONSTANTESPAIE")) return;
+  std::string day;
+  try {
+    day = store.OpenFile("CONSTANTESPAIE")
+              ->Read(server::constantespaie::kItem)
+              ->Value(server::constantespaie::kBasculeEuro);
+  } catch (const DbError& error) {
+    if (error.Number() == kErrNotFound) return;
+    throw;
+  }
+  if (day.find_first_not_of(' ') == std::string::npos || words::ChangeoverDay(&store)) return;
+  Refuse(RefusalReason::kChangeoverUnreadable, Code::kNone, {day});
 }
 
 void CheckEntityKnown(orbalink::Store& store, const std::string& entity) {
@@ -131,8 +167,9 @@ void CheckRequest(const Request& request) {
 }
 
 void CheckCodesKnown(orbalink::Store& store, const Request& request) {
-  CheckFundsKnown(store, request.funds);
+  CheckFundsKnown(store, request);
   CheckEntityKnown(store, request.entity);
+  CheckChangeoverDay(store);
 }
 
 }  // namespace talbreno::run

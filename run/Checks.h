@@ -22,9 +22,10 @@ void CheckFunds(const std::vector<std::string>& funds);
 // The request alone, before anything is opened.
 void CheckRequest(const Request& request);
 
-// The request's codes against the database it runs on: every fund a paying fund of
-// ORGPRISECHARGE, the entity the one the département's texts name (a database whose texts
-// name none takes any).
+// The request against the database it runs on: every fund a paying fund of ORGPRISECHARGE
+// (or, for a reprint, one the archive holds statements of), the entity the one the
+// département's texts name (a database whose texts name none takes any), and the changeover
+// day to the euro a day number when it is set.
 void CheckCodesKnown(orbalink::Store& store, const Request& request);
 
 }  // namespace talbreno::run

@@ -25,6 +25,8 @@ const char* ReasonName(RefusalReason reason) {
       return "a fund is not a paying fund of the database";
     case RefusalReason::kOtherEntity:
       return "the entity is not the database's";
+    case RefusalReason::kChangeoverUnreadable:
+      return "the changeover day to the euro is not a day number";
     case RefusalReason::kNotAStore:
       return "the database cannot be locked for a run";
   }

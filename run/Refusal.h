@@ -9,17 +9,18 @@ namespace talbreno::run {
 // Why a run was refused before it billed anything. Each host words a refusal in its own
 // language from the reason and its particulars; nothing here is shown as it stands.
 enum class RefusalReason {
-  kPeriodNotAMonth,  // period
-  kPeriodYear,       // period, its year, the first year, the last year allowed
-  kCodeEmpty,        // (code)
-  kCodeBlank,        // (code), the code
-  kCodeQuote,        // (code), the code
-  kCodeMark,         // (code), the code
-  kNoFund,           //
-  kTooManyFunds,     // how many were given
-  kUnknownFund,      // the fund; the funds the database holds, ", " between them, "" for none
-  kOtherEntity,      // the entity; the TABLES item naming it; the database's entity
-  kNotAStore,        // the database handed in is none the run can lock and undo
+  kPeriodNotAMonth,       // period
+  kPeriodYear,            // period, its year, the first year, the last year allowed
+  kCodeEmpty,             // (code)
+  kCodeBlank,             // (code), the code
+  kCodeQuote,             // (code), the code
+  kCodeMark,              // (code), the code
+  kNoFund,                //
+  kTooManyFunds,          // how many were given
+  kUnknownFund,           // the fund; the funds the database holds, ", " between them, "" for none
+  kOtherEntity,           // the entity; the TABLES item naming it; the database's entity
+  kChangeoverUnreadable,  // the changeover day's value (CONSTANTESPAIE 1, attribute 9)
+  kNotAStore,             // the database handed in is none the run can lock and undo
 };
 
 // Which code a code refusal is about.

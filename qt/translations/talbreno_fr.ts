@@ -107,6 +107,10 @@
         <translation>aucune</translation>
     </message>
     <message>
+        <source>Impression: the day of the change to the euro (CONSTANTESPAIE item 1, attribute 9) is &quot;%1&quot;, not a day number: the run cannot tell francs from euros; nothing was billed</source>
+        <translation>Impression : le jour du passage à l&apos;euro (CONSTANTESPAIE article 1, attribut 9) est « %1 », pas un numéro de jour : l&apos;édition ne peut distinguer les francs des euros ; rien n&apos;a été facturé</translation>
+    </message>
+    <message>
         <source>Impression: the entity (W_Entite) &quot;%1&quot; is not this database&apos;s: its département&apos;s texts (TABLES %2) are entity %3&apos;s; nothing was billed</source>
         <translation>Impression : l&apos;entité (W_Entite) « %1 » n&apos;est pas celle de cette base : les textes de son département (TABLES %2) sont ceux de l&apos;entité %3 ; rien n&apos;a été facturé</translation>
     </message>

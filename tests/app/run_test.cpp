@@ -174,6 +174,55 @@ TEST_F(RunTest, AFundEntityOrPeriodTheDatabaseDoesNotKnowIsRefused) {
   EXPECT_EQ(ReadAll(scratch / "run.db"), before);
 }
 
+// A changeover day to the euro that is not a day number leaves the run unable to tell francs
+// from euros: July-December 2001 would be added as euros. Refused, before anything is billed.
+TEST_F(RunTest, AnUnreadableChangeoverDayIsRefusedBeforeBilling) {
+  UseDemo();
+  {
+    const auto constants =
+        orbalink::Open((scratch / "run.db").string())->OpenFile("CONSTANTESPAIE");
+    DynamicArray item(constants->Read("1")->Value());
+    item.SetValue(9, "abc");
+    constants->Write("1", item.Value());
+  }
+  const std::string before = ReadAll(scratch / "run.db");
+  for (const char* command : {"print", "reprint"}) {
+    const CommandResult result = Run(Args(command, "PDF", "out.pdf"));
+    EXPECT_EQ(result.exitCode, 2) << command;
+    EXPECT_EQ(result.err,
+              "talbreno: the day of the change to the euro (CONSTANTESPAIE item 1, attribute 9) "
+              "is \"abc\", not a day number: the run cannot tell francs from euros (12420 is 1 "
+              "January 2002)\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(scratch / "out.pdf"));
+  EXPECT_EQ(ReadAll(scratch / "run.db"), before);
+}
+
+// Statements are kept for years, funds merge and are renamed: a fund no longer paying is still
+// reprinted from what the archive holds of it, and refused only when it holds nothing.
+TEST_F(RunTest, AFundNoLongerPayingIsReprintedFromTheArchive) {
+  UseDemo();
+  // Every activity, as the first printing bills them all.
+  const auto everyActivity = [&](const std::string& command, const std::string& output) {
+    std::vector<std::string> args = Args(command, "MATRIC", output);
+    args.erase(std::find(args.begin(), args.end(), "--activity"), args.begin() + 9);
+    return args;
+  };
+  ASSERT_EQ(Run(everyActivity("print", "first.txt")).exitCode, 0);
+  orbalink::Open((scratch / "run.db").string())->OpenFile("ORGPRISECHARGE")->Delete("CRAMNE");
+  const CommandResult again = Run(everyActivity("reprint", "again.txt"));
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_TRUE(ReadAll(scratch / "again.txt") == ReadAll(scratch / "first.txt"));
+
+  std::vector<std::string> otherMonth = Args("reprint", "MATRIC", "may.txt");
+  *(std::find(otherMonth.begin(), otherMonth.end(), "200206")) = "200205";
+  for (const std::vector<std::string>& args : {Args("print", "MATRIC", "next.txt"), otherMonth}) {
+    const CommandResult refused = Run(args);
+    EXPECT_EQ(refused.exitCode, 2) << args[0];
+    EXPECT_THAT(refused.err, HasSubstr("fund code \"CRAMNE\" is not a paying fund"));
+  }
+}
+
 // A preview prints what the run will print, lists each statement and bills nothing: the
 // database exports the same before and after, and the real run that follows prints the same
 // text under the same numbers.

@@ -85,6 +85,7 @@ struct Scenario {
   bool registered = true;     // the archive generation is registered
   bool commitFails = false;
   bool statementUnreadable = false;
+  const char* changeoverDay = nullptr;  // CONSTANTESPAIE's, when the scenario sets it
   Kind expected = Kind::kPrinted;
 };
 
@@ -104,6 +105,7 @@ const Scenario kScenarios[] = {
     {.name = "GenerationNotRegistered", .registered = false, .expected = Kind::kFailed},
     {.name = "CommitFails", .commitFails = true, .expected = Kind::kFailed},
     {.name = "StatementUnreadable", .statementUnreadable = true, .expected = Kind::kFailed},
+    {.name = "ChangeoverUnreadable", .changeoverDay = "abc", .expected = Kind::kRefused},
 };
 
 // What a run comes to, whichever host made it.
@@ -184,6 +186,12 @@ class ScenarioTest : public ::testing::TestWithParam<std::tuple<StoreKind, Scena
     auto store = place.Open();
     server::BuildDemoDatabase(*store, options);
     server::RegisterPrograms(*store);
+    if (scenario().changeoverDay != nullptr) {
+      const auto constants = store->OpenFile("CONSTANTESPAIE");
+      DynamicArray item(constants->Read("1")->Value());
+      item.SetValue(9, scenario().changeoverDay);
+      constants->Write("1", item.Value());
+    }
     if (scenario().billedBefore) {
       Scenario first;
       first.name = "first";
