@@ -51,10 +51,11 @@ const std::vector<Command>& Commands() {
        DefinePrint},
       {"reprint", ToTranslate("Print again the statements archived for a period"),
        ToTranslate(
-           "From your last work list when a run kept one; otherwise the statements of each fund\n"
-           "archived for the entity and period given: of the activity given, or of every activity\n"
-           "in the order of their first printing. Only statements of that entity, those funds and\n"
-           "that period are ever printed."),
+           "Fund by fund: the statements of your last run when its work list names the fund;\n"
+           "otherwise those archived for the entity and period given: of the activity given, or\n"
+           "of every activity in the order of their first printing. Only statements of that\n"
+           "entity, those funds and that period are ever printed; a fund that no longer pays is\n"
+           "reprinted from what the archive holds of it."),
        DefineReprint},
       {"printers", ToTranslate("List the printers: index, name, kind, the default marked"),
        ToTranslate(
