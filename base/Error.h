@@ -35,4 +35,10 @@ inline constexpr std::uint32_t kErrObjectNotSet = 91;
 // Anything thrown that is not an Error (a standard library failure, say).
 inline constexpr std::uint32_t kErrUnexpected = 51;
 
+// The number a failure carries: an Error's own, kErrUnexpected for any other.
+inline std::uint32_t NumberOf(const std::exception& failure) {
+  const auto* numbered = dynamic_cast<const Error*>(&failure);
+  return numbered != nullptr ? numbered->Number() : kErrUnexpected;
+}
+
 }  // namespace talbreno

@@ -61,9 +61,7 @@ void RunPlatform::WatchedSurface::EndDoc() {
 
 void RunPlatform::WatchedSurface::Failed(const std::exception& failure) const {
   if (platform_.outcome_ == nullptr) return;
-  const auto* numbered = dynamic_cast<const Error*>(&failure);
-  platform_.outcome_->Fail(FailureStage::kPrinting, numbered ? numbered->Number() : kErrUnexpected,
-                           failure.what());
+  platform_.outcome_->Fail(FailureStage::kPrinting, NumberOf(failure), failure.what());
 }
 
 }  // namespace talbreno::run

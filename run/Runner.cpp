@@ -11,11 +11,6 @@
 namespace talbreno::run {
 namespace {
 
-std::uint32_t NumberOf(const std::exception& failure) {
-  const auto* numbered = dynamic_cast<const Error*>(&failure);
-  return numbered != nullptr ? numbered->Number() : kErrUnexpected;
-}
-
 // The funds as elements 1 to 4 of the query object, the unused ones empty.
 DynamicArray FundList(const std::vector<std::string>& funds) {
   DynamicArray list;
@@ -75,21 +70,20 @@ class RepeatedChoice : public Utility {
     return asking_->DateToNumber(date);
   }
 
-  // Puts it in place of the run state's utility while work runs.
+  // Puts it in place of the run state's utility while work runs, however work ends.
   template <class Work>
   static void InPlace(std::int16_t printer, Work&& work) {
-    const std::shared_ptr<Utility> asking = Variables::TheUtility.shared();
-    Variables::TheUtility = std::make_shared<RepeatedChoice>(printer, asking);
-    try {
-      work();
-    } catch (...) {
-      Variables::TheUtility = asking;
-      throw;
-    }
-    Variables::TheUtility = asking;
+    const PutBack asking{Variables::TheUtility.shared()};
+    Variables::TheUtility = std::make_shared<RepeatedChoice>(printer, asking.utility);
+    work();
   }
 
  private:
+  struct PutBack {
+    std::shared_ptr<Utility> utility;
+    ~PutBack() { Variables::TheUtility = utility; }
+  };
+
   std::int16_t printer_;
   std::shared_ptr<Utility> asking_;
 };

@@ -8,11 +8,6 @@
 namespace talbreno::run {
 namespace {
 
-std::uint32_t NumberOf(const std::exception& failure) {
-  const auto* numbered = dynamic_cast<const Error*>(&failure);
-  return numbered != nullptr ? numbered->Number() : kErrUnexpected;
-}
-
 bool IsGeneration(const std::string& request) {
   return DynamicArray(request).Value(1) == "P";
 }
