@@ -107,6 +107,21 @@ TEST(PageSurfaceTest, DropsAnUnfinishedDocumentAndWritesNothingForAnEmptyOne) {
   EXPECT_TRUE(std::filesystem::is_empty(scratch.Folder()));
 }
 
+TEST(PageSurfaceTest, KillDocDropsTheDocumentAndTheNextOneStartsClean) {
+  Scratch scratch;
+  const auto surface = PdfSurface(scratch / "run.pdf");
+  surface->Print("dropped", LineEnd::End);
+  surface->NewPage();
+  surface->Print("dropped too", LineEnd::End);
+  surface->KillDoc();
+  EXPECT_TRUE(std::filesystem::is_empty(scratch.Folder()));
+  surface->Print("kept", LineEnd::End);
+  surface->EndDoc();
+  const std::string text = RunTool("pdftotext '" + (scratch / "run.pdf").string() + "' -");
+  EXPECT_NE(text.find("kept"), std::string::npos) << text;
+  EXPECT_EQ(text.find("dropped"), std::string::npos) << text;
+}
+
 TEST(PageSurfaceTest, RefusesBadInputWithoutSpoilingTheDocument) {
   Scratch scratch;
   const auto surface = PdfSurface(scratch / "a.pdf");

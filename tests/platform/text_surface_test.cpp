@@ -93,5 +93,19 @@ TEST_F(TextSurfaceTest, DropsAnUnfinishedDocumentAndRefusesPositionsOffThePage) 
   EXPECT_TRUE(std::filesystem::is_empty(scratch.Folder()));
 }
 
+// A run whose document lacks a statement drops it: nothing under the file's name, no work
+// file, and the surface's next document is whole and holds nothing of the dropped one.
+TEST_F(TextSurfaceTest, KillDocDropsTheDocumentAndTheNextOneStartsClean) {
+  TextSurface surface = Surface();
+  surface.Print("dropped", LineEnd::End);
+  surface.NewPage();
+  surface.Print("dropped too", LineEnd::End);
+  surface.KillDoc();
+  EXPECT_TRUE(std::filesystem::is_empty(scratch.Folder()));
+  surface.Print("kept", LineEnd::End);
+  surface.EndDoc();
+  EXPECT_EQ(ReadAll(file), "kept\n");
+}
+
 }  // namespace
 }  // namespace talbreno::testing
