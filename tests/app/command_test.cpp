@@ -262,6 +262,24 @@ TEST_F(DatabaseCommandTest, ABadLineNamesItsNumberAndNothingIsImported) {
       {R"({"file":"TABLES","key":"A|","attributes":[]})"
        "\n",
        "items.jsonl line 1: key \"A|\" holds \"|\""},
+      // A control character would drive the printer; the message names it by its code, and
+      // the multi-value structure around it is no control character.
+      {R"({"file":"TABLES","key":"T2","attributes":["ok"]})"
+       "\n"
+       R"({"file":"ORGPRISECHARGE","key":"CRAMNE","attributes":["CAISSE \u001b@ NORD-EST"]})"
+       "\n",
+       "items.jsonl line 2: attribute 1 holds the control character U+001B (ESC), which a "
+       "printer would obey: expected printable text; nothing was imported"},
+      {R"({"file":"CIVILAIDE","key":"000001","attributes":["MARTIN",["a",["b","Zo\fé"]]]})"
+       "\n",
+       "items.jsonl line 1: attribute 2 value 2 subvalue 2 holds the control character U+000C "
+       "(FF)"},
+      {R"({"file":"CIVILAIDE","key":"000001","attributes":["a",["b","\u0000"]]})"
+       "\n",
+       "items.jsonl line 1: attribute 2 value 2 holds the control character U+0000 (NUL)"},
+      {R"({"file":"CIVILAIDE","key":"0\u0085","attributes":[]})"
+       "\n",
+       "items.jsonl line 1: \"key\" holds the control character U+0085, which"},
       // A number past a double's range is the line's fault too, not a failure of the system.
       {R"({"file":"TABLES","key":"T2","attributes":["ok"]})"
        "\n"
