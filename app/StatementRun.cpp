@@ -53,7 +53,7 @@ std::string FailureLine(const run::Outcome& outcome, const RunRequest& request) 
   switch (failure.stage) {
     case run::FailureStage::kOpening:
       line = Tr("cannot open the run's files in {1}: {2}",
-                {request.database.string(), failure.message});
+                {orbalink::ShownName(request.database.string()), failure.message});
       break;
     case run::FailureStage::kSelection:
       line = Tr("the selection failed: {1}", {failure.message});
@@ -87,8 +87,9 @@ std::string FailureLine(const run::Outcome& outcome, const RunRequest& request) 
 
 // The command that prints a run's statements again: every activity of its funds and period.
 std::string ReprintCommand(const RunRequest& request) {
-  std::string command = "talbreno reprint --db " + ShellQuoted(request.database.string()) +
-                        " --period " + request.period + " --entity " + request.entity;
+  std::string command = "talbreno reprint --db " +
+                        ShellQuoted(orbalink::ShownName(request.database.string())) + " --period " +
+                        request.period + " --entity " + request.entity;
   for (const std::string& fund : request.funds) command += " --fund " + fund;
   if (request.printer) command += " --printer " + ShellQuoted(*request.printer);
   if (request.onPdfFilePrinter) command += " --printer PDF";
@@ -180,7 +181,7 @@ class ConsoleHost : public run::Host {
     console_.err
         << "talbreno: "
         << Tr("another run of {1} on {2} is in progress; waiting up to {3} s for it to end",
-              {login, request_.database.string(), std::to_string(seconds)})
+              {login, orbalink::ShownName(request_.database.string()), std::to_string(seconds)})
         << "\n";
   }
 

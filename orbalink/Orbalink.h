@@ -133,6 +133,11 @@ std::shared_ptr<Store> Open(const std::string& path, const OpenOptions& options 
 // a file's path.
 bool IsServerAddress(std::string_view name);
 
+// The database's name as a message may show it: a server's address without its secrets (the
+// password of "login:password@", the parameters password and sslpassword), a file's path as
+// it is.
+std::string ShownName(std::string_view path);
+
 // The files SQLite keeps beside a store's file at path while it is open (or after a crash):
 // its log, the log's index and a rollback journal. They are part of the database: a file
 // written over one of them is lost, and a copy of the store without them is not the store.

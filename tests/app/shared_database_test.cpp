@@ -161,5 +161,56 @@ TEST_F(SharedDatabaseTest, ALoginTheServerRefusesIsOneLineAndExitThree) {
   }
 }
 
+// An address of clerk_pw's with its password in it, as a clerk may have written it.
+std::string WithPassword(const std::string& address) {
+  const std::string login = "postgresql://clerk_pw@";
+  return "postgresql://clerk_pw:secret@" + address.substr(login.size());
+}
+
+// The password written in an address is shown nowhere: not in what a command prints, nor in
+// its messages, nor in the commands it suggests, nor by `talbreno config`.
+TEST_F(SharedDatabaseTest, APasswordInTheAddressIsNeverShown) {
+  const std::string address = WithPassword(place_->Location("clerk_pw"));
+  const ServerScratch empty, other;
+  StorePlace file(StoreKind::kSqlite);
+  server::BuildDemoDatabase(*file.Open(), {});
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string shown;
+  };
+  const std::vector<std::string> month = {"--period", "200206",  "--entity",  "55",
+                                          "--fund",   "MSA55",   "--printer", "MATRIC",
+                                          "--output", "out.txt", "--force"};
+  const auto print = [&](const std::string& command) {
+    std::vector<std::string> args = {command, "--db", address};
+    args.insert(args.end(), month.begin(), month.end());
+    return args;
+  };
+  const Case cases[] = {
+      {{"db", "create", WithPassword(empty.Address("clerk_pw"))},
+       0,
+       "Created " + empty.Address("clerk_pw") + "\n"},
+      {{"db", "create", address}, 2, place_->Location("clerk_pw") + " holds a store already"},
+      {{"db", "copy", file.Location(), WithPassword(other.Address("clerk_pw"))},
+       0,
+       "files into " + other.Address("clerk_pw") + "\n"},
+      {{"db", "export", "--db", address, "--file", "NOPE"},
+       2,
+       place_->Location("clerk_pw") + " has no file NOPE"},
+      {print("print"), 0, "Printed "},
+      {print("print"), 1, "talbreno reprint --db '" + place_->Location("clerk_pw") + "'"},
+      {{"config"}, 0, "db = " + place_->Location("clerk_pw") + "  (from TALBRENO_DB)\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandResult result =
+        RunTalbreno(scratch_.Folder(), c.args, "", "env TALBRENO_DB=" + ShellWord(address));
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.args[0] << " " << c.args[1] << ": " << result.err;
+    EXPECT_THAT(result.out + result.err, HasSubstr(c.shown));
+    EXPECT_EQ((result.out + result.err).find("secret"), std::string::npos)
+        << result.out << result.err;
+  }
+}
+
 }  // namespace
 }  // namespace talbreno::testing
