@@ -53,24 +53,6 @@ void CheckNotTheDatabase(const fs::path& path, const fs::path& database) {
   }
 }
 
-std::string KindName(fs::file_type type) {
-  switch (type) {
-    case fs::file_type::symlink:
-      return Tr("a symbolic link");
-    case fs::file_type::directory:
-      return Tr("a folder");
-    case fs::file_type::block:
-    case fs::file_type::character:
-      return Tr("a device");
-    case fs::file_type::fifo:
-      return Tr("a pipe (FIFO)");
-    case fs::file_type::socket:
-      return Tr("a socket");
-    default:
-      return Tr("not a regular file");
-  }
-}
-
 // A document replaces a regular file only: a link would lead it elsewhere, and a device, pipe
 // or socket would be replaced by a file.
 void CheckKind(const fs::path& path) {

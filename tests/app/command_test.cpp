@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -113,6 +115,80 @@ TEST_F(CommandTest, BadInputIsOneLineAndWritesNothing) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(result.out, "") << shown;
     EXPECT_EQ(FilesIn(scratch.Folder()), std::vector<std::string>{"run.db"}) << shown;
+  }
+}
+
+// What keeps a regression from hanging the tests or filling the memory: a time limit, and a
+// limit on the memory where the sanitizers, which reserve much address space, are not built in.
+std::string Bounded() {
+#if defined(__SANITIZE_ADDRESS__)
+  return "timeout 60";
+#else
+  return "timeout 60 prlimit --as=2000000000";
+#endif
+}
+
+// A command line that runs what follows it as a login that may not read a file of mode 000:
+// root reads it all the same unless it gives up overriding permissions. Nothing when neither
+// works.
+std::optional<std::string> UnreadableLauncher() {
+  if (geteuid() != 0) return "";
+  const std::string launcher =
+      "setpriv --inh-caps=-dac_override,-dac_read_search "
+      "--bounding-set=-dac_override,-dac_read_search";
+  if (std::system((launcher + " true >/dev/null 2>&1").c_str()) != 0) return std::nullopt;
+  return launcher;
+}
+
+// The login's settings file is there but is no small text file: every command that reads the
+// settings says so, naming it, rather than going on other settings, hanging on a FIFO or
+// reading /dev/zero until the memory is gone.
+TEST_F(CommandTest, ASettingsFileThatCannotBeReadIsBadInputNamingIt) {
+  const std::filesystem::path folder = scratch / ".config/talbreno";
+  const std::filesystem::path file = folder / "talbreno.conf";
+  const std::string named = "talbreno: settings file .config/talbreno/talbreno.conf ";
+  const auto make = [&](const std::function<void()>& made) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    made();
+  };
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[&] { std::filesystem::create_directory(file); },
+       "is a folder: expected a regular file of \"name = value\" lines"},
+      {[&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+       "is a pipe (FIFO): expected a regular file of \"name = value\" lines"},
+      {[&] { std::filesystem::create_symlink("/dev/zero", file); },
+       "is a device: expected a regular file of \"name = value\" lines"},
+      {[&] { std::filesystem::create_symlink("nowhere.conf", file); },
+       "is a link to nowhere.conf, which does not exist"},
+      {[&] { std::ofstream(file) << "db = run.db\n"
+                                 << std::string(70000, '#') << "\n"; },
+       "is larger than 65536 bytes: expected a few \"name = value\" lines"},
+      {[&] { std::ofstream(file) << "db = run.db\n"
+                                 << '\0' << "\n"; },
+       "holds a NUL byte: expected text, \"name = value\" lines"},
+  };
+  const std::vector<std::vector<std::string>> commands = {
+      {"config"}, {"print", "--period", "200206", "--fund", "F"}};
+  for (const auto& [made, message] : cases) {
+    make(made);
+    for (const auto& args : commands) {
+      const CommandResult result = RunTalbreno(scratch.Folder(), args, "", Bounded());
+      EXPECT_EQ(result.exitCode, 2) << args[0] << ": " << message;
+      EXPECT_EQ(result.err, named + message + "\n") << args[0];
+      EXPECT_EQ(result.out, "") << args[0];
+    }
+  }
+
+  make([&] { std::ofstream(file) << "db = run.db\n"; });
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  const std::optional<std::string> unreadable = UnreadableLauncher();
+  if (!unreadable) GTEST_SKIP() << "cannot keep root from reading a file of mode 000 here";
+  for (const auto& args : commands) {
+    const CommandResult result =
+        RunTalbreno(scratch.Folder(), args, "", Bounded() + " " + *unreadable);
+    EXPECT_EQ(result.exitCode, 2) << args[0];
+    EXPECT_EQ(result.err, named + "cannot be read: Permission denied\n") << args[0];
   }
 }
 
