@@ -110,6 +110,29 @@ TEST_P(StoresRunTest, ACreatedStoreTakesAnImportAndGivesItBack) {
   EXPECT_THAT(twice.err, HasSubstr("is given a second time; nothing was imported"));
 }
 
+// Both stores take the same items: an indexed value longer than a server's index entry holds
+// is imported and comes back whole, and a key longer than both keep names its line.
+TEST_P(StoresRunTest, BothStoresTakeTheSameLongValuesAndRefuseTheSameLongKeys) {
+  ASSERT_EQ(RunTalbreno(scratch_.Folder(), {"db", "create", db_}).exitCode, 0);
+  std::string fund;
+  for (unsigned seed = 7; fund.size() < 3000; seed = seed * 1103515245u + 12345u) {
+    fund += static_cast<char>('A' + (seed >> 16) % 26);
+  }
+  const std::string line =
+      R"({"file":"FACTURORG","key":"0000001","attributes":["100001","X",")" + fund + R"("]})";
+  const CommandResult imported = Run({"db", "import"}, line + "\n");
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_EQ(Run({"db", "export", "--file", "FACTURORG"}).out, line + "\n");
+
+  const std::string key(1025, 'k');
+  const CommandResult refused =
+      Run({"db", "import"},
+          line + "\n" + R"({"file":"FACTURORG","key":")" + key + R"(","attributes":["x"]})" + "\n");
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_THAT(refused.err, StartsWith("talbreno: standard input line 2: item key \"kkkk"));
+  EXPECT_THAT(refused.err, HasSubstr(" is 1025 bytes long, more than the 1024 a key may hold"));
+}
+
 // What a place that holds no store holds: the file's size, or the tables in the schema.
 std::string WhatIsThere(const StorePlace& place) {
   const std::string location = place.Location();
