@@ -8,6 +8,7 @@
 
 #include "app/Checks.h"
 #include "app/ExitCode.h"
+#include "app/StandardStreams.h"
 #include "app/Translation.h"
 #include "orbalink/Orbalink.h"
 #include "platform/PrinterCollection.h"
@@ -98,7 +99,10 @@ void CheckFolder(const fs::path& path) {
 
 void CheckOutputFile(const fs::path& path, const fs::path& database, bool mayReplace) {
   if (path.empty()) throw BadInput(Tr("the output file name is empty"));
-  if (path == platform::kStandardOutput) return;
+  if (path == platform::kStandardOutput) {
+    CheckStandardOutput();
+    return;
+  }
   CheckNotTheDatabase(path, database);
   CheckKind(path);
   std::error_code error;
