@@ -313,7 +313,7 @@ ExitCode RunStatements(const RunRequest& request, std::shared_ptr<Database> data
   const platform::PrinterSettings settings = Settings(request);
   platform::PrinterCollection printers(spooler, settings);
   std::optional<std::int16_t> chosen;
-  if (request.printer) chosen = ResolvePrinter(printers.Names(), *request.printer);
+  if (request.printer) chosen = ResolvePrinter(printers, *request.printer);
   if (request.onPdfFilePrinter || (request.preview && !chosen)) {
     chosen = printers.PdfFilePrinter();
   }

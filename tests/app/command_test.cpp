@@ -84,12 +84,6 @@ TEST_F(CommandTest, BadInputIsOneLineAndWritesNothing) {
       {{"print", "--period", "200206", "--fund", "F", "--db", "missing.db", "--entity", "E",
         "--activity", "A"},
        "database missing.db does not exist"},
-      {{"print", "--period", "200206", "--fund", "F", "--db", "run.db", "--entity", "E",
-        "--activity", "A", "--printer", "Nowhere"},
-       "unknown printer \"Nowhere\": the printers are"},
-      {{"reprint", "--period", "200206", "--fund", "F", "--db", "run.db", "--entity", "E",
-        "--activity", "A", "--printer", "99"},
-       "unknown printer \"99\""},
       {{"print", "--period", "200206", "--db", "run.db", "--entity", "E", "--activity", "A"},
        "--fund is required"},
       {{"print", "--period", "200206", "--fund", "F", "--db", "run.db", "--entity", "E",
@@ -115,6 +109,43 @@ TEST_F(CommandTest, BadInputIsOneLineAndWritesNothing) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(result.out, "") << shown;
     EXPECT_EQ(FilesIn(scratch.Folder()), std::vector<std::string>{"run.db"}) << shown;
+  }
+}
+
+// A printer name is looked for among the print server's queues: one it does not have is bad
+// input; when the server cannot be reached, whether it has it cannot be known, and the run is
+// a failure saying so, while the file printers still print.
+TEST_F(CommandTest, APrinterIsUnknownOnlyWhereThePrintServerCouldBeAsked) {
+  CreateDatabase();
+  const std::vector<std::string> run = {"--period", "200206",   "--fund", "F",          "--db",
+                                        "run.db",   "--entity", "E",      "--activity", "A"};
+  const auto with = [&](std::vector<std::string> args) {
+    args.insert(args.begin() + 1, run.begin(), run.end());
+    return args;
+  };
+  const CommandResult down = RunTalbreno(scratch.Folder(), with({"print", "--printer", "Laser"}),
+                                         "", "env CUPS_SERVER=/nonexistent/cups.sock");
+  EXPECT_EQ(down.exitCode, 3);
+  EXPECT_THAT(down.err, ::testing::StartsWith(
+                            "talbreno: printer \"Laser\" cannot be looked for: cannot reach the "
+                            "print server /nonexistent/cups.sock"));
+  EXPECT_THAT(down.err,
+              ::testing::EndsWith("; the file printers PDF and MATRIC print without it\n"));
+  EXPECT_EQ(FilesIn(scratch.Folder()), std::vector<std::string>{"run.db"});
+
+  if (std::getenv("CUPS_SERVER") == nullptr) {
+    GTEST_SKIP() << "no private CUPS scheduler to ask for a queue it lacks: run the tests "
+                    "through scripts/with-cupsd (scripts/test does), which needs cupsd installed";
+  }
+  const std::pair<std::vector<std::string>, std::string> unknown[] = {
+      {with({"print", "--printer", "Nowhere"}), "unknown printer \"Nowhere\": the printers are"},
+      {with({"reprint", "--printer", "99"}), "unknown printer \"99\""},
+  };
+  for (const auto& [args, message] : unknown) {
+    const CommandResult result = Run(args);
+    EXPECT_EQ(result.exitCode, 2) << message;
+    EXPECT_THAT(result.err, HasSubstr(message));
+    EXPECT_EQ(FilesIn(scratch.Folder()), std::vector<std::string>{"run.db"});
   }
 }
 
