@@ -74,6 +74,24 @@ std::string Worded(const run::Refusal& refusal) {
   return refusal.Text();
 }
 
+std::string KindName(std::filesystem::file_type type) {
+  switch (type) {
+    case std::filesystem::file_type::symlink:
+      return Tr("a symbolic link");
+    case std::filesystem::file_type::directory:
+      return Tr("a folder");
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character:
+      return Tr("a device");
+    case std::filesystem::file_type::fifo:
+      return Tr("a pipe (FIFO)");
+    case std::filesystem::file_type::socket:
+      return Tr("a socket");
+    default:
+      return Tr("not a regular file");
+  }
+}
+
 void CheckExistingDatabase(const std::filesystem::path& path) {
   // A server's database is checked by the server when it is reached.
   if (orbalink::IsServerAddress(path.string())) return;

@@ -13,6 +13,10 @@ namespace talbreno::app {
 // A refusal of the run library in the command line's words, in the locale's language.
 std::string Worded(const run::Refusal& refusal);
 
+// "a folder", "a device"...: what a file that is not the regular file expected is, as a
+// refusal names it.
+std::string KindName(std::filesystem::file_type type);
+
 // A database file the command reads or changes: it must exist already.
 void CheckExistingDatabase(const std::filesystem::path& path);
 

@@ -102,7 +102,8 @@ void CreateDatabase(const std::filesystem::path& path) {
   if (orbalink::IsServerAddress(path.string())) {
     const std::shared_ptr<orbalink::Store> store = orbalink::Open(path.string());
     if (!store->FileNames().empty()) {
-      throw BadInput(Tr("database {1} holds a store already", {path.string()}));
+      throw BadInput(
+          Tr("database {1} holds a store already", {orbalink::ShownName(path.string())}));
     }
     store->InTransaction([&] { server::DefineRunFiles(*store); });
     return;
@@ -152,8 +153,8 @@ std::shared_ptr<orbalink::Store> OpenEmptyTarget(const std::filesystem::path& ta
   }
   std::shared_ptr<orbalink::Store> store = orbalink::Open(target.string());
   if (!store->FileNames().empty()) {
-    throw BadInput(
-        Tr("database {1} holds a store already; a copy goes into an empty one", {target.string()}));
+    throw BadInput(Tr("database {1} holds a store already; a copy goes into an empty one",
+                      {orbalink::ShownName(target.string())}));
   }
   return store;
 }
@@ -196,7 +197,8 @@ void CopyAll(orbalink::Store& from, orbalink::Store& to, CopyCount& count, Conso
 CopyCount CopyStore(const std::filesystem::path& source, const std::filesystem::path& target,
                     Console& console) {
   if (source == target) {
-    throw BadInput(Tr("the copy's source and target are both {1}", {source.string()}));
+    throw BadInput(
+        Tr("the copy's source and target are both {1}", {orbalink::ShownName(source.string())}));
   }
   const std::shared_ptr<orbalink::Store> from = OpenExistingStore(source);
   const bool onServer = orbalink::IsServerAddress(target.string());
@@ -221,7 +223,8 @@ long ExportItems(const std::filesystem::path& database, const std::optional<std:
     std::vector<std::string> files = store->FileNames();
     if (file) {
       if (!store->HasFile(*file)) {
-        throw BadInput(Tr("database {1} has no file {2}", {database.string(), *file}));
+        throw BadInput(
+            Tr("database {1} has no file {2}", {orbalink::ShownName(database.string()), *file}));
       }
       files = {*file};
     }

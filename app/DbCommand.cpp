@@ -11,6 +11,7 @@
 #include "app/DatabaseCommands.h"
 #include "app/Settings.h"
 #include "app/Translation.h"
+#include "orbalink/Orbalink.h"
 
 namespace talbreno::app {
 namespace {
@@ -43,7 +44,7 @@ Handler DefineCreate(CLI::App& command, Console& console) {
       ->required();
   return [path, &console] {
     CreateDatabase(*path);
-    console.out << Tr("Created {1}", {*path}) << "\n";
+    console.out << Tr("Created {1}", {orbalink::ShownName(*path)}) << "\n";
     return ExitCode::kDone;
   };
 }
@@ -119,7 +120,7 @@ Handler DefineCopy(CLI::App& command, Console& console) {
     const CopyCount count = CopyStore(*source, *target, console);
     console.out << Tr("Copied {1} of {2} into {3}",
                       {TrCount("{1} item", "{1} items", count.items),
-                       TrCount("{1} file", "{1} files", count.files), *target})
+                       TrCount("{1} file", "{1} files", count.files), orbalink::ShownName(*target)})
                 << "\n";
     return ExitCode::kDone;
   };

@@ -65,9 +65,9 @@ ExitCode MakeDemo(const std::filesystem::path& database, Console& console) {
       throw BadInput(
           Tr("the database {1} holds a store already; the demo is made only in an "
              "empty one",
-             {database.string()}));
+             {orbalink::ShownName(database.string())}));
     }
-    console.out << database.string() << "\n";
+    console.out << orbalink::ShownName(database.string()) << "\n";
     return ExitCode::kDone;
   }
   CheckOutputFile(database);
@@ -90,7 +90,9 @@ ExitCode RunDemo(const std::filesystem::path& database, const std::filesystem::p
   const bool onServer = orbalink::IsServerAddress(database.string());
   if (!onServer) CheckOutputFile(database);
   const auto sayMaking = [&] {
-    console.err << "talbreno: " << Tr("making the demo database {1}", {database.string()}) << "\n";
+    console.err << "talbreno: "
+                << Tr("making the demo database {1}", {orbalink::ShownName(database.string())})
+                << "\n";
   };
   bool create = false;
   if (onServer) {
@@ -115,7 +117,7 @@ ExitCode RunDemo(const std::filesystem::path& database, const std::filesystem::p
     console.err << "talbreno: "
                 << Tr("the invoices of the demo database {1} are billed already; remove it to "
                       "run the demo afresh",
-                      {database.string()})
+                      {orbalink::ShownName(database.string())})
                 << "\n";
   }
   return code;

@@ -30,7 +30,7 @@ bool WriteItemJson(std::string& out, std::string_view file, std::string_view key
 
 // The item a JSON line describes. Fails with a BadInput saying what is wrong with the line
 // (not JSON, a member missing or of the wrong type, an unknown member, an empty file name or
-// key, a key holding "|"); the caller adds the line number.
+// key, a key holding "|", a control character anywhere); the caller adds the line number.
 JsonItem ItemFromJson(const std::string& line);
 
 }  // namespace talbreno::app

@@ -6,6 +6,7 @@
 #include "app/ExitCode.h"
 #include "app/ItemJson.h"
 #include "app/Translation.h"
+#include "base/ControlCharacters.h"
 #include "data/DynamicArray.h"
 
 namespace talbreno::app {
@@ -18,6 +19,15 @@ using Json = nlohmann::ordered_json;
 // need it, so it is refused in every file, and the rule stays in one place.
 constexpr char kKeyJoin = '|';
 
+// A control character would reach the printed statements and drive the printer (ESC @ resets
+// it, FF ejects the sheet): where it is is named, the character by its code.
+[[noreturn]] void RefuseControlCharacter(const std::string& where, char32_t code) {
+  throw BadInput(
+      Tr("{1} holds the control character {2}, which a printer would obey: expected "
+         "printable text",
+         {where, text::ControlCharacterName(code)}));
+}
+
 // Where the reader stands in {"file": ..., "key": ..., "attributes": [[["sub"]]]}.
 enum class Level { kLine, kObject, kAttributes, kValues, kSubvalues, kDone };
 
@@ -27,6 +37,9 @@ class ItemReader : public nlohmann::json_sax<Json> {
     const auto required = [](const std::optional<std::string>& text, const char* member) {
       if (!text) throw BadInput(Tr("no \"{1}\" member", {member}));
       if (text->empty()) throw BadInput(Tr("\"{1}\" is empty", {member}));
+      if (const auto control = text::FirstControlCharacter(*text)) {
+        RefuseControlCharacter("\"" + std::string(member) + "\"", control->code);
+      }
       return *text;
     };
     JsonItem item{required(file_, "file"), required(key_, "key"), ""};
@@ -58,6 +71,10 @@ class ItemReader : public nlohmann::json_sax<Json> {
         break;
       default:
         NotAnObject();
+    }
+    // The message, made only then, says where.
+    if (const auto control = text::FirstControlCharacter(value)) {
+      RefuseControlCharacter(Here(), control->code);
     }
     *text_ += value;
     return true;
@@ -134,6 +151,15 @@ class ItemReader : public nlohmann::json_sax<Json> {
   }
   void NextSubvalue() {
     if (++subvalue_ > 1) *text_ += DynamicArray::kSubvalueMark;
+  }
+
+  // The attribute, value or subvalue the reader is in, as a message names it.
+  std::string Here() const {
+    std::string here = Tr("attribute {1}", {std::to_string(attribute_)});
+    if (level_ == Level::kAttributes) return here;
+    here = Tr("{1} value {2}", {here, std::to_string(value_)});
+    if (level_ == Level::kValues) return here;
+    return Tr("{1} subvalue {2}", {here, std::to_string(subvalue_)});
   }
 
   [[noreturn]] void NotAnObject() { throw BadInput(Tr("not a JSON object")); }

@@ -59,8 +59,8 @@ std::string WhyNothingToPrint(orbalink::Store& store, const RunRequest& request)
       "every invoice of these funds up to {1} is billed already; the last statement is "
       "{2}, printed again with: {3}",
       {request.period, last->key,
-       "talbreno reprint --db " + ShellQuoted(request.database.string()) + " --period " +
-           last->period + " --entity " + request.entity + " --fund " + last->fund});
+       "talbreno reprint --db " + ShellQuoted(orbalink::ShownName(request.database.string())) +
+           " --period " + last->period + " --entity " + request.entity + " --fund " + last->fund});
 }
 
 }  // namespace talbreno::app

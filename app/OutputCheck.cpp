@@ -8,6 +8,7 @@
 
 #include "app/Checks.h"
 #include "app/ExitCode.h"
+#include "app/StandardStreams.h"
 #include "app/Translation.h"
 #include "orbalink/Orbalink.h"
 #include "platform/PrinterCollection.h"
@@ -50,24 +51,6 @@ void CheckNotTheDatabase(const fs::path& path, const fs::path& database) {
                {path.string(), database.string()}));
       }
     }
-  }
-}
-
-std::string KindName(fs::file_type type) {
-  switch (type) {
-    case fs::file_type::symlink:
-      return Tr("a symbolic link");
-    case fs::file_type::directory:
-      return Tr("a folder");
-    case fs::file_type::block:
-    case fs::file_type::character:
-      return Tr("a device");
-    case fs::file_type::fifo:
-      return Tr("a pipe (FIFO)");
-    case fs::file_type::socket:
-      return Tr("a socket");
-    default:
-      return Tr("not a regular file");
   }
 }
 
@@ -116,7 +99,10 @@ void CheckFolder(const fs::path& path) {
 
 void CheckOutputFile(const fs::path& path, const fs::path& database, bool mayReplace) {
   if (path.empty()) throw BadInput(Tr("the output file name is empty"));
-  if (path == platform::kStandardOutput) return;
+  if (path == platform::kStandardOutput) {
+    CheckStandardOutput();
+    return;
+  }
   CheckNotTheDatabase(path, database);
   CheckKind(path);
   std::error_code error;

@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "app/StatementRun.h"
 #include "app/Translation.h"
+#include "orbalink/Orbalink.h"
 #include "platform/PrinterCollection.h"
 
 namespace talbreno::app {
@@ -144,8 +145,11 @@ Handler DefineConfig(CLI::App& command, Console& console) {
     }
     for (const char* name : Settings::kNames) {
       const auto setting = settings.Get(name);
+      std::string value = setting ? setting->value : std::string();
+      // The database's address is shown without its password, as every message shows it.
+      if (std::string_view(name) == "db") value = orbalink::ShownName(value);
       console.out << name << " = "
-                  << (setting ? setting->value + "  " + Tr("(from {1})", {setting->origin})
+                  << (setting ? value + "  " + Tr("(from {1})", {setting->origin})
                               : std::string(Tr("(not set)")))
                   << "\n";
     }

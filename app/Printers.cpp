@@ -52,6 +52,20 @@ std::int16_t ResolvePrinter(const std::vector<std::string>& names, const std::st
   return static_cast<std::int16_t>(index);
 }
 
+std::int16_t ResolvePrinter(const platform::PrinterCollection& printers,
+                            const std::string& wanted) {
+  try {
+    return ResolvePrinter(printers.Names(), wanted);
+  } catch (const BadInput&) {
+    const auto& unreachable = printers.SpoolerUnreachable();
+    if (!unreachable) throw;
+    throw std::runtime_error(
+        Tr("printer \"{1}\" cannot be looked for: {2}; the file printers PDF and MATRIC print "
+           "without it",
+           {wanted, *unreachable}));
+  }
+}
+
 std::string PrinterKind(const std::string& name) {
   return Tr(platform::IsDotMatrix(name) ? ToTranslate("dot-matrix") : ToTranslate("page"));
 }

@@ -33,6 +33,8 @@ std::shared_ptr<orbalink::Store> OpenExistingStore(const std::filesystem::path& 
                                                    std::chrono::milliseconds serverWait) {
   CheckExistingDatabase(path);
   orbalink::OpenOptions options;
+  // Only the commands that make a store (db create, db copy's target, demo) make its tables.
+  options.makeWhenMissing = false;
   if (orbalink::IsServerAddress(path.string())) {
     options.busyWait = std::max(options.busyWait, serverWait);
     options.serverTimeout = ServerTimeout();

@@ -10,7 +10,8 @@
 namespace talbreno::app {
 
 // Opens the database of a command that reads or changes one. A file that does not exist or
-// is not a Talbreno database is bad input naming it; a database that fails is a failure.
+// is not a Talbreno database, and a server whose schema holds no store, are bad input naming
+// it (nothing is made there); a database that fails is a failure.
 // On a server, a transaction waits up to serverWait for another workstation's to end (its
 // archive generation may take a while); a file keeps the store's own short wait.
 std::shared_ptr<orbalink::Store> OpenExistingStore(

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "app/ExitCode.h"
+#include "app/SettingsFile.h"
 #include "app/Translation.h"
 
 namespace talbreno::app {
@@ -49,9 +50,10 @@ Settings Settings::From(const std::vector<std::filesystem::path>& files,
 
 // "name = value" lines, "#" comments, as CLI11 reads its own configuration files.
 void Settings::Read(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  files_.emplace_back(file, static_cast<bool>(in));
-  if (!in) return;
+  const std::optional<std::string> text = ReadSettingsFile(file);
+  files_.emplace_back(file, text.has_value());
+  if (!text) return;
+  std::istringstream in(*text);
   std::vector<CLI::ConfigItem> items;
   try {
     items = CLI::ConfigINI().from_config(in);

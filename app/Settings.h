@@ -8,7 +8,9 @@
 
 // What an office sets once instead of typing every month: the database, the entity, the
 // printer and the folder the statements go to. Read from the system's file, then the user's
-// (which wins), then TALBRENO_DB for the database; the command line's flags win over all.
+// (which wins), then TALBRENO_DB for the database; the command line's flags win over all. A
+// file that is there but cannot be read as a small text file is bad input naming it
+// (app/SettingsFile.h), never taken for no file.
 namespace talbreno::app {
 
 struct Setting {

@@ -54,7 +54,7 @@ std::string FailureLine(const run::Outcome& outcome, const RunRequest& request) 
   switch (failure.stage) {
     case run::FailureStage::kOpening:
       line = Tr("cannot open the run's files in {1}: {2}",
-                {request.database.string(), failure.message});
+                {orbalink::ShownName(request.database.string()), failure.message});
       break;
     case run::FailureStage::kSelection:
       line = Tr("the selection failed: {1}", {failure.message});
@@ -88,8 +88,9 @@ std::string FailureLine(const run::Outcome& outcome, const RunRequest& request) 
 
 // The command that prints a run's statements again: every activity of its funds and period.
 std::string ReprintCommand(const RunRequest& request) {
-  std::string command = "talbreno reprint --db " + ShellQuoted(request.database.string()) +
-                        " --period " + request.period + " --entity " + request.entity;
+  std::string command = "talbreno reprint --db " +
+                        ShellQuoted(orbalink::ShownName(request.database.string())) + " --period " +
+                        request.period + " --entity " + request.entity;
   for (const std::string& fund : request.funds) command += " --fund " + fund;
   if (request.printer) command += " --printer " + ShellQuoted(*request.printer);
   if (request.onPdfFilePrinter) command += " --printer PDF";
@@ -215,7 +216,7 @@ class ConsoleHost : public run::Host {
     console_.err
         << "talbreno: "
         << Tr("another run of {1} on {2} is in progress; waiting up to {3} s for it to end",
-              {login, request_.database.string(), std::to_string(seconds)})
+              {login, orbalink::ShownName(request_.database.string()), std::to_string(seconds)})
         << "\n";
   }
 
@@ -353,7 +354,7 @@ ExitCode RunStatements(const RunRequest& request, std::shared_ptr<Database> data
   const platform::PrinterSettings settings = Settings(request);
   platform::PrinterCollection printers(spooler, settings);
   std::optional<std::int16_t> chosen;
-  if (request.printer) chosen = ResolvePrinter(printers.Names(), *request.printer);
+  if (request.printer) chosen = ResolvePrinter(printers, *request.printer);
   if (request.onPdfFilePrinter || (request.preview && !chosen)) {
     chosen = printers.PdfFilePrinter();
   }

@@ -4,12 +4,14 @@
 
 #include "app/ExitCode.h"
 #include "app/ItemJson.h"
+#include "base/ControlCharacters.h"
 #include "fuzz/FuzzCheck.h"
 
 // Any bytes as a line of an import, and as an item's text to export. A line is read as an item
-// or refused as bad input, never failing any other way; an item read is what it is written
-// back as; an item's text written as JSON and read back is the same text; and the export's
-// own JSON writer writes what the JSON library dumps.
+// or refused as bad input, never failing any other way; an item read holds no control
+// character and is what it is written back as; an item's text written as JSON and read back
+// is the same text, or refused when it holds a control character; and the export's own JSON
+// writer writes what the JSON library dumps.
 namespace {
 
 using talbreno::app::BadInput;
@@ -51,6 +53,9 @@ void CheckLine(const std::string& line) {
   }
   Require(!item.file.empty() && !item.key.empty(), "an item read without its file or key");
   Require(item.key.find('|') == std::string::npos, "a key holding | read");
+  for (const std::string* text : {&item.file, &item.key, &item.text}) {
+    Require(!talbreno::text::FirstControlCharacter(*text), "a control character read");
+  }
   const auto line2 = Exported(item);
   Require(line2.has_value(), "an item read from JSON cannot be written back");
   Require(Same(ItemFromJson(*line2), item), "an item read back differs: " + *line2);
@@ -60,6 +65,14 @@ void CheckText(const std::string& text) {
   const JsonItem item{"FACTURORG", "K", text};
   const auto line = Exported(item);
   if (!line) return;
+  if (talbreno::text::FirstControlCharacter(text)) {
+    try {
+      ItemFromJson(*line);
+    } catch (const BadInput&) {
+      return;
+    }
+    Require(false, "a text holding a control character imported: " + *line);
+  }
   Require(Same(ItemFromJson(*line), item), "an exported item imports differently: " + *line);
 }
 

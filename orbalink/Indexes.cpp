@@ -37,7 +37,8 @@ void Indexes::Enter(const char* sql, std::int64_t file, long attribute, const st
                     std::string_view body) {
   for (std::string_view value : AttributeValues(key, body, attribute)) {
     auto statement = connection_.Deferred(sql);
-    statement.Bind(1, file).Bind(2, std::int64_t{attribute}).BindBlob(3, value).Bind(4, key);
+    statement.Bind(1, file).Bind(2, std::int64_t{attribute}).BindBlob(3, IndexedPart(value));
+    statement.Bind(4, key);
     statement.Run();
   }
 }
@@ -51,9 +52,11 @@ bool Indexes::Move(std::int64_t file, long attribute, const std::string& key,
   const std::vector<std::string_view> from = AttributeValues(key, before, attribute);
   const std::vector<std::string_view> to = AttributeValues(key, after, attribute);
   if (from.size() != 1 || to.size() != 1) return false;
+  // Two values alike in their indexed part have the same entry, which stays.
+  if (IndexedPart(from[0]) == IndexedPart(to[0])) return true;
   auto move = connection_.Deferred(sql);
-  move.Bind(1, file).Bind(2, std::int64_t{attribute}).BindBlob(3, from[0]).Bind(4, key);
-  move.BindBlob(5, to[0]).Run();
+  move.Bind(1, file).Bind(2, std::int64_t{attribute}).BindBlob(3, IndexedPart(from[0]));
+  move.Bind(4, key).BindBlob(5, IndexedPart(to[0])).Run();
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,17 @@
 // table entries. They are kept by the writes themselves, inside the write's transaction, so
 // that an undone write or program leaves them exactly as the items are.
 namespace orbalink {
+
+// An entry holds the first kIndexedBytes bytes of its value: a server's index entry holds some
+// 2,700 bytes at most, key included, and both stores keep the same entries so that they take
+// the same items. A value longer than that is found all the same: the planner cuts its bounds
+// there too (orbalink/Plan.cpp), and the selection checks every item found against the whole
+// value.
+inline constexpr std::size_t kIndexedBytes = 1024;
+
+inline std::string_view IndexedPart(std::string_view value) {
+  return value.substr(0, kIndexedBytes);
+}
 
 class Indexes {
  public:

@@ -88,7 +88,7 @@ void ItemFile::Delete(const std::string& key) {
 }
 
 void ItemFile::Write(const std::string& key, const std::string& text) {
-  RequireName("item key", key);
+  RequireKeyToWrite(key);
   Change([&] {
     const std::optional<std::string> before = Find(key);
     // The read has told which of the two it is; each is one step of the table's b-tree.
@@ -102,7 +102,7 @@ void ItemFile::Write(const std::string& key, const std::string& text) {
 }
 
 bool ItemFile::AddNew(const std::string& key, std::string_view text) {
-  RequireName("item key", key);
+  RequireKeyToWrite(key);
   bool added = false;
   Change([&] {
     auto insert = connection_->Prepared(
@@ -115,7 +115,7 @@ bool ItemFile::AddNew(const std::string& key, std::string_view text) {
 }
 
 void ItemFile::Insert(const std::string& key, std::string_view text) {
-  RequireName("item key", key);
+  RequireKeyToWrite(key);
   Change([&] {
     auto insert = connection_->Deferred("INSERT INTO items(file, key, body) VALUES (?1, ?2, ?3)");
     insert.Bind(1, id_).Bind(2, key).BindBlob(3, text).Run();

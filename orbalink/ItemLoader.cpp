@@ -28,7 +28,7 @@ bool ItemLoader::Load(const std::string& key, std::string_view text) {
     return true;
   }
   if (fresh_) return file_->AddNew(key, text);
-  RequireName("item key", key);
+  RequireKeyToWrite(key);
   auto remember =
       connection_->Prepared("INSERT INTO loaded(file, key) VALUES (?1, ?2) ON CONFLICT DO NOTHING");
   remember.Bind(1, file_->Id()).Bind(2, key).Run();

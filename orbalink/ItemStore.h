@@ -11,10 +11,11 @@ namespace orbalink {
 // the same files, items, indexes and selections whichever database holds them.
 std::shared_ptr<Store> MakeItemStore(std::shared_ptr<sql::Connection> connection);
 
-// Opens a store on a SQLite file (or ":memory:"), making it in a missing or empty file.
+// Opens a store on a SQLite file (or ":memory:"), making it in a missing or empty file when
+// options.makeWhenMissing.
 std::shared_ptr<Store> OpenSqliteStore(const std::string& path, const OpenOptions& options);
 // Opens a store on a PostgreSQL server, making its tables in the connection's schema when
-// they are not there yet.
+// they are not there yet and options.makeWhenMissing.
 std::shared_ptr<Store> OpenServerStore(const std::string& address, const OpenOptions& options);
 
 }  // namespace orbalink

@@ -17,4 +17,13 @@ void RequireName(const char* what, const std::string& name) {
   }
 }
 
+void RequireKeyToWrite(const std::string& key) {
+  RequireName("item key", key);
+  if (key.size() <= kMaxKeyBytes) return;
+  throw talbreno::DbError(talbreno::kErrBadName,
+                          "item key \"" + key.substr(0, 20) + "...\" is " +
+                              std::to_string(key.size()) + " bytes long, more than the " +
+                              std::to_string(kMaxKeyBytes) + " a key may hold");
+}
+
 }  // namespace orbalink

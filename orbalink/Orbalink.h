@@ -123,23 +123,34 @@ struct OpenOptions {
   // there. A server that stays silent longer fails the work naming it, and ends the session
   // on its side too, releasing what it held.
   std::chrono::milliseconds serverTimeout = kServerTimeout;
+  // A database that holds no store yet (a server's schema without the store's tables, an
+  // empty file) is made a store; when false it fails with kErrNotADatabase, naming where the
+  // store was looked for, and nothing is made: a command that only reads or adds items must
+  // not leave tables behind in a place that was never meant to hold them.
+  bool makeWhenMissing = true;
 };
 
 // Opens the store at path: a PostgreSQL connection URI ("postgresql://clerk@server/dept",
 // see IsServerAddress) or a SQLite file, or a private one on ":memory:".
 //
 // On a server, the store's tables are in the login's current schema, made there when
-// missing; a connection refused fails with kErrStorage naming the server and libpq's cause.
+// missing (see OpenOptions::makeWhenMissing); a connection refused fails with kErrStorage
+// naming the server and libpq's cause.
 //
-// A SQLite file that is missing or empty becomes a new store. Any other file must be a store
-// already: one this library made, or one made before stores were marked, which has the
-// store's tables and is marked then. Another file, SQLite or not, fails with
-// kErrNotADatabase and is left exactly as it was.
+// A SQLite file that is missing or empty becomes a new store (see
+// OpenOptions::makeWhenMissing). Any other file must be a store already: one this library
+// made, or one made before stores were marked, which has the store's tables and is marked
+// then. Another file, SQLite or not, fails with kErrNotADatabase and is left exactly as it was.
 std::shared_ptr<Store> Open(const std::string& path, const OpenOptions& options = {});
 
 // True when name is a PostgreSQL connection URI (postgresql:// or postgres://) rather than
 // a file's path.
 bool IsServerAddress(std::string_view name);
+
+// The database's name as a message may show it: a server's address without its secrets (the
+// password of "login:password@", the parameters password and sslpassword), a file's path as
+// it is.
+std::string ShownName(std::string_view path);
 
 // The files SQLite keeps beside a store's file at path while it is open (or after a crash):
 // its log, the log's index and a rollback journal. They are part of the database: a file

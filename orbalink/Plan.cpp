@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "orbalink/Compare.h"
+#include "orbalink/Indexes.h"
 
 namespace orbalink {
 namespace {
@@ -47,6 +48,21 @@ void BindRange(sql::Statement& statement, std::int64_t file, const Range& range)
   if (range.low) bind(2, range.low->value);
   if (range.high) bind(3, range.high->value);
   if (range.attribute != 0) statement.Bind(4, std::int64_t{range.attribute});
+}
+
+// An entry holds the first kIndexedBytes bytes of a value (orbalink/Indexes.h). A bound longer
+// than that is cut there and taken inclusive: cutting keeps the order (a value at or past a
+// bound is cut at or past the cut bound), so the range holds every value it held, and the
+// selection drops the items found whose whole value is outside it.
+Range CutToTheIndex(Range range) {
+  if (range.attribute == 0) return range;
+  for (std::optional<Bound>* bound : {&range.low, &range.high}) {
+    if (*bound && (*bound)->value.size() > kIndexedBytes) {
+      (*bound)->value.resize(kIndexedBytes);
+      (*bound)->inclusive = true;
+    }
+  }
+  return range;
 }
 
 bool OnlyEqualities(const std::vector<Range>& ranges) {
@@ -103,7 +119,7 @@ std::optional<std::vector<Range>> Planner::PlanComparison(const Comparison& comp
       range.low = at;
       break;
   }
-  return std::vector<Range>{range};
+  return std::vector<Range>{CutToTheIndex(std::move(range))};
 }
 
 // Of the terms that an index can narrow, the one whose ranges hold the fewest entries; the

@@ -1,5 +1,8 @@
 #include "orbalink/PostgresCause.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace orbalink::pg {
 namespace {
 
@@ -9,34 +12,58 @@ std::string Duration(std::chrono::milliseconds wait) {
   return std::to_string(wait.count()) + " ms";
 }
 
-std::string WithoutPasswordParameter(std::string address) {
-  const std::size_t at = address.find("password=");
-  if (at == std::string::npos) return address;
-  const std::size_t end = address.find('&', at);
-  // The separator before it goes too, so the address stays well formed.
-  const std::size_t from =
-      at > 0 && (address[at - 1] == '&' || address[at - 1] == '?') && end == std::string::npos
-          ? at - 1
-          : at;
-  address.erase(from, end == std::string::npos ? std::string::npos : end + 1 - from);
-  return address;
+// libpq decodes a parameter's name as it decodes its value: "pass%77ord" is "password".
+std::string Decoded(std::string_view text) {
+  std::string decoded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool escaped = text[i] == '%' && i + 2 < text.size() &&
+                         std::isxdigit(static_cast<unsigned char>(text[i + 1])) != 0 &&
+                         std::isxdigit(static_cast<unsigned char>(text[i + 2])) != 0;
+    decoded += escaped
+                   ? static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16))
+                   : text[i];
+    if (escaped) i += 2;
+  }
+  return decoded;
+}
+
+// The parameters after "?" without those holding a secret: the password, and the passphrase
+// of the client's key.
+std::string WithoutSecretParameters(std::string_view query) {
+  std::string kept;
+  std::size_t begin = 0;
+  while (begin <= query.size()) {
+    const std::size_t end = std::min(query.find('&', begin), query.size());
+    const std::string_view parameter = query.substr(begin, end - begin);
+    const std::string name = Decoded(parameter.substr(0, parameter.find('=')));
+    if (name != "password" && name != "sslpassword") {
+      kept += std::string(kept.empty() ? "" : "&") + std::string(parameter);
+    }
+    begin = end + 1;
+  }
+  return kept;
 }
 
 }  // namespace
 
+// As libpq reads a URI: a login and its password end at the first "@" before any "/" (either
+// may hold "?" or ":"), and the parameters start at the first "?" after them.
 std::string ShownAddress(std::string_view address) {
-  std::string shown(address);
-  const std::size_t scheme = shown.find("://");
-  if (scheme != std::string::npos) {
-    const std::size_t authority = scheme + 3;
-    const std::size_t at = shown.find('@', authority);
-    const std::size_t path = shown.find_first_of("/?", authority);
-    if (at != std::string::npos && (path == std::string::npos || at < path)) {
-      const std::size_t colon = shown.find(':', authority);
-      if (colon != std::string::npos && colon < at) shown.erase(colon, at - colon);
-    }
+  const std::size_t scheme = address.find("://");
+  if (scheme == std::string_view::npos) return std::string(address);
+  std::size_t host = scheme + 3;
+  std::string shown(address.substr(0, host));
+  const std::size_t credentials = address.find_first_of("@/", host);
+  if (credentials != std::string_view::npos && address[credentials] == '@') {
+    const std::string_view login = address.substr(host, credentials - host);
+    shown += std::string(login.substr(0, login.find(':'))) + "@";
+    host = credentials + 1;
   }
-  return WithoutPasswordParameter(std::move(shown));
+  const std::size_t query = address.find('?', host);
+  if (query == std::string_view::npos) return shown + std::string(address.substr(host));
+  shown += std::string(address.substr(host, query - host));
+  const std::string kept = WithoutSecretParameters(address.substr(query + 1));
+  return kept.empty() ? shown : shown + "?" + kept;
 }
 
 std::string FirstLine(std::string_view message) {

@@ -49,12 +49,29 @@ void RequireSchema(pg::Connection& connection) {
                               "create one (CREATE SCHEMA talbreno) or set search_path");
 }
 
+// Where the store was looked for, for a database that holds none: the login's current schema
+// (the first of its search_path that exists), or the search_path when none of it exists.
+[[noreturn]] void RefuseWithoutStore(pg::Connection& connection) {
+  auto where =
+      connection.Prepared("SELECT coalesce(current_schema(), ''), current_setting('search_path')");
+  where.Step();
+  const std::string schema = where.Text(0), path = where.Text(1);
+  throw talbreno::DbError(
+      talbreno::kErrNotADatabase,
+      "the database '" + connection.Name() + "' holds no Talbreno store " +
+          (schema.empty() ? "(no schema of the login's search_path, " + path + ", exists)"
+                          : "in the schema \"" + schema +
+                                "\", the first of the login's search_path (" + path + ")") +
+          "; nothing was made there");
+}
+
 }  // namespace
 
 std::shared_ptr<Store> OpenServerStore(const std::string& address, const OpenOptions& options) {
   auto connection =
       std::make_shared<pg::Connection>(address, options.busyWait, options.serverTimeout);
   if (TablesThere(*connection) < 4) {
+    if (!options.makeWhenMissing) RefuseWithoutStore(*connection);
     RequireSchema(*connection);
     // Under the write lock, so that two workstations making the store at once do not race.
     sql::Transaction transaction(*connection);

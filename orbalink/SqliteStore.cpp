@@ -47,6 +47,9 @@ void MarkIfWritable(sqlite::Connection& connection) {
 // switched to WAL or given tables.
 std::shared_ptr<Store> OpenSqliteStore(const std::string& path, const OpenOptions& options) {
   const StoreFile found = Recognise(path);
+  if (found == StoreFile::kNone && !options.makeWhenMissing && path != ":memory:") {
+    RefuseWithoutStore(path);
+  }
   auto connection = std::make_shared<sqlite::Connection>(path, options.busyWait);
   // Marked before the switch to WAL, while a write still goes straight into the file: its
   // header carries the mark from the first byte written, even if the process dies next.

@@ -80,6 +80,13 @@ bool HasStoreTables(const std::string& path) {
 
 }  // namespace
 
+void RefuseWithoutStore(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) NotOurs(path, "it does not exist");
+  if (!std::filesystem::is_regular_file(path, error)) NotOurs(path, "it is not a file");
+  NotOurs(path, "it is empty, with no store in it");
+}
+
 StoreFile Recognise(const std::string& path) {
   if (path == ":memory:") return StoreFile::kNone;
   std::error_code error;

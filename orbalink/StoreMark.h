@@ -21,4 +21,8 @@ enum class StoreFile {
 // Fails with kErrNotADatabase, naming the file and why, for anything that is not a store.
 StoreFile Recognise(const std::string& path);
 
+// Fails with kErrNotADatabase, naming the file at path (one Recognise found to hold no store:
+// missing, empty, or not a file) and saying it was left as it was.
+[[noreturn]] void RefuseWithoutStore(const std::string& path);
+
 }  // namespace orbalink

@@ -54,14 +54,12 @@ class Cups : public Spooler {
 
   std::optional<std::string> Unreachable() override {
     if (Connect()) return std::nullopt;
-    const char* reason = cupsLastErrorString();
-    return "cannot reach the print server " + server_ +
-           (reason != nullptr && *reason ? std::string(": ") + reason : std::string());
+    return unreachable_;
   }
 
   void Submit(const std::string& destination, const std::filesystem::path& file,
               const std::string& title, bool raw) override {
-    if (!Connect()) ThrowCupsError("cannot reach the print server " + server_);
+    if (!Connect()) throw PrinterError(unreachable_);
     const auto slash = destination.find('/');
     const std::string queue = destination.substr(0, slash);
     const std::string instance =
@@ -82,16 +80,24 @@ class Cups : public Spooler {
   }
 
  private:
+  // Tried once: a scheduler that is not there is not waited for again (up to 5 s each time)
+  // when the listing, then the run, ask for it.
   bool Connect() {
-    if (http_ == nullptr) {
+    if (http_ == nullptr && unreachable_.empty()) {
       http_ = httpConnect2(server_.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                            5000, nullptr);
+      if (http_ == nullptr) {
+        const char* reason = cupsLastErrorString();
+        unreachable_ = "cannot reach the print server " + server_ +
+                       (reason != nullptr && *reason ? std::string(": ") + reason : std::string());
+      }
     }
     return http_ != nullptr;
   }
 
   std::string server_;
   http_t* http_ = nullptr;
+  std::string unreachable_;  // why the scheduler could not be reached, once it could not
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/ControlCharacters.h"
 #include "layout/Layout.h"
 #include "platform/PageCanvas.h"
 #include "platform/PrinterError.h"
@@ -94,8 +95,11 @@ void PageSurface::Line(float x1, float y1, float x2, float y2) {
   y_ = y2;
 }
 
+// A control character of the text is drawn as its stand-in, as on a dot-matrix printer: the
+// font has no glyph for it, and the document's text would carry it to whoever copies it.
 void PageSurface::Print(const std::string& text, LineEnd end) {
   DecodeUtf8(text, codes_);  // fails naming the bad byte
+  text::ReplaceControlCharacters(codes_);
   PageCanvas& canvas = Page();
   if (!codes_.empty()) x_ = static_cast<float>(canvas.ShowText(codes_, x_, y_));
   if (end == LineEnd::End) {

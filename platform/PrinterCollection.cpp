@@ -16,7 +16,9 @@ bool IsDotMatrix(const std::string& deviceName) {
 PrinterCollection::PrinterCollection(Spooler& spooler, PrinterSettings settings)
     : spooler_(spooler), settings_(std::move(settings)) {
   bool haveDefault = false;
-  for (const Destination& queue : spooler_.Destinations()) {
+  const std::vector<Destination> queues = spooler_.Destinations();
+  if (queues.empty()) spoolerUnreachable_ = spooler_.Unreachable();
+  for (const Destination& queue : queues) {
     if (queue.isDefault && !haveDefault) {
       current_ = entries_.size();
       haveDefault = true;

@@ -47,6 +47,9 @@ class PrinterCollection {
   std::optional<std::filesystem::path> FileOf(std::size_t index) const;
   // The collection's own "PDF" file printer, whatever the spooler's queues are called.
   std::int16_t PdfFilePrinter() const;
+  // Why the spooler's queues are missing from the collection when it could not be reached
+  // (the print server is down, say); nothing when it listed its queues.
+  const std::optional<std::string>& SpoolerUnreachable() const { return spoolerUnreachable_; }
 
  private:
   enum class Kind { Queue, PdfFile, TextFile };
@@ -59,6 +62,7 @@ class PrinterCollection {
   Spooler& spooler_;
   PrinterSettings settings_;
   std::vector<Entry> entries_;
+  std::optional<std::string> spoolerUnreachable_;
   std::size_t current_ = 0;
   std::unique_ptr<PrintSurface> surface_;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/ControlCharacters.h"
 #include "platform/PrinterError.h"
 #include "platform/Utf8.h"
 
@@ -45,8 +46,12 @@ void TextSurface::Line(float x1, float y1, float x2, float y2) {
   y_ = y2;
 }
 
+// A control character of the text would drive the printer (ESC @ resets it, FF ejects the
+// sheet): it prints as its stand-in. The surface's own line ends and form feeds are written
+// by WritePage, never drawn.
 void TextSurface::Print(const std::string& text, LineEnd end) {
-  const std::u32string codes = DecodeUtf8(text);
+  std::u32string codes = DecodeUtf8(text);
+  text::ReplaceControlCharacters(codes);
   if (format_.codePage) format_.codePage->CheckAll(codes);
   const std::size_t row = Cell(y_, kLineHeight);
   const std::size_t column = Cell(x_, kCellWidth);

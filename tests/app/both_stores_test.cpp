@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "server/Server.h"
 #include "tests/app/Command.h"
 #include "tests/support/BothStores.h"
@@ -106,6 +108,69 @@ TEST_P(StoresRunTest, ACreatedStoreTakesAnImportAndGivesItBack) {
   const CommandResult twice = Run({"db", "import"}, lines + lines);
   EXPECT_EQ(twice.exitCode, 2);
   EXPECT_THAT(twice.err, HasSubstr("is given a second time; nothing was imported"));
+}
+
+// Both stores take the same items: an indexed value longer than a server's index entry holds
+// is imported and comes back whole, and a key longer than both keep names its line.
+TEST_P(StoresRunTest, BothStoresTakeTheSameLongValuesAndRefuseTheSameLongKeys) {
+  ASSERT_EQ(RunTalbreno(scratch_.Folder(), {"db", "create", db_}).exitCode, 0);
+  std::string fund;
+  for (unsigned seed = 7; fund.size() < 3000; seed = seed * 1103515245u + 12345u) {
+    fund += static_cast<char>('A' + (seed >> 16) % 26);
+  }
+  const std::string line =
+      R"({"file":"FACTURORG","key":"0000001","attributes":["100001","X",")" + fund + R"("]})";
+  const CommandResult imported = Run({"db", "import"}, line + "\n");
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_EQ(Run({"db", "export", "--file", "FACTURORG"}).out, line + "\n");
+
+  const std::string key(1025, 'k');
+  const CommandResult refused =
+      Run({"db", "import"},
+          line + "\n" + R"({"file":"FACTURORG","key":")" + key + R"(","attributes":["x"]})" + "\n");
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_THAT(refused.err, StartsWith("talbreno: standard input line 2: item key \"kkkk"));
+  EXPECT_THAT(refused.err, HasSubstr(" is 1025 bytes long, more than the 1024 a key may hold"));
+}
+
+// What a place that holds no store holds: the file's size, or the tables in the schema.
+std::string WhatIsThere(const StorePlace& place) {
+  const std::string location = place.Location();
+  if (place.Kind() == StoreKind::kSqlite) {
+    return std::to_string(std::filesystem::file_size(location)) + " bytes";
+  }
+  const std::string schema = location.substr(location.rfind("%3D") + 3);
+  return ServerSession().Run("SELECT count(*) FROM pg_tables WHERE schemaname = '" + schema + "'") +
+         " tables";
+}
+
+// A command that reads or adds to a store, given a place that holds none (an empty file, a
+// schema without the store's tables), says so, naming where it looked, and makes nothing
+// there: only db create, db copy and demo make a store.
+TEST_P(StoresRunTest, ACommandThatMakesNoStoreFindsNoneAndMakesNone) {
+  if (place().Kind() == StoreKind::kSqlite) std::ofstream(db_).close();
+  const std::string message =
+      place().Kind() == StoreKind::kSqlite
+          ? "talbreno: '" + db_ + "' is not a Talbreno database: it is empty, with no store in it"
+          : "talbreno: the database '" + db_ + "' holds no Talbreno store in the schema \"" +
+                db_.substr(db_.rfind("%3D") + 3) + "\", the first of the login's search_path";
+  const std::vector<std::vector<std::string>> commands = {
+      {"db", "export"},
+      {"db", "import"},
+      Month("print", "PDF", "out.pdf"),
+      Month("reprint", "PDF", "out.pdf"),
+  };
+  const std::string nothing = WhatIsThere(place());
+  for (const auto& args : commands) {
+    const CommandResult result = Run(args, R"({"file":"TABLES","key":"T1","attributes":["x"]})");
+    EXPECT_EQ(result.exitCode, 2) << args[0] << " " << args[1];
+    EXPECT_THAT(result.err, StartsWith(message)) << args[0] << " " << args[1];
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(WhatIsThere(place()), nothing) << args[0] << " " << args[1];
+  }
+  if (place().Kind() == StoreKind::kSqlite) std::filesystem::remove(db_);
+  ASSERT_EQ(RunTalbreno(scratch_.Folder(), {"db", "create", db_}).exitCode, 0);
+  EXPECT_EQ(Run({"db", "export"}).exitCode, 0);
 }
 
 // The demo is made where it is asked for (a new file, an empty schema), billed and printed

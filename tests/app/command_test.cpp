@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -82,12 +84,6 @@ TEST_F(CommandTest, BadInputIsOneLineAndWritesNothing) {
       {{"print", "--period", "200206", "--fund", "F", "--db", "missing.db", "--entity", "E",
         "--activity", "A"},
        "database missing.db does not exist"},
-      {{"print", "--period", "200206", "--fund", "F", "--db", "run.db", "--entity", "E",
-        "--activity", "A", "--printer", "Nowhere"},
-       "unknown printer \"Nowhere\": the printers are"},
-      {{"reprint", "--period", "200206", "--fund", "F", "--db", "run.db", "--entity", "E",
-        "--activity", "A", "--printer", "99"},
-       "unknown printer \"99\""},
       {{"print", "--period", "200206", "--db", "run.db", "--entity", "E", "--activity", "A"},
        "--fund is required"},
       {{"print", "--period", "200206", "--fund", "F", "--db", "run.db", "--entity", "E",
@@ -113,6 +109,117 @@ TEST_F(CommandTest, BadInputIsOneLineAndWritesNothing) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(result.out, "") << shown;
     EXPECT_EQ(FilesIn(scratch.Folder()), std::vector<std::string>{"run.db"}) << shown;
+  }
+}
+
+// A printer name is looked for among the print server's queues: one it does not have is bad
+// input; when the server cannot be reached, whether it has it cannot be known, and the run is
+// a failure saying so, while the file printers still print.
+TEST_F(CommandTest, APrinterIsUnknownOnlyWhereThePrintServerCouldBeAsked) {
+  CreateDatabase();
+  const std::vector<std::string> run = {"--period", "200206",   "--fund", "F",          "--db",
+                                        "run.db",   "--entity", "E",      "--activity", "A"};
+  const auto with = [&](std::vector<std::string> args) {
+    args.insert(args.begin() + 1, run.begin(), run.end());
+    return args;
+  };
+  const CommandResult down = RunTalbreno(scratch.Folder(), with({"print", "--printer", "Laser"}),
+                                         "", "env CUPS_SERVER=/nonexistent/cups.sock");
+  EXPECT_EQ(down.exitCode, 3);
+  EXPECT_THAT(down.err, ::testing::StartsWith(
+                            "talbreno: printer \"Laser\" cannot be looked for: cannot reach the "
+                            "print server /nonexistent/cups.sock"));
+  EXPECT_THAT(down.err,
+              ::testing::EndsWith("; the file printers PDF and MATRIC print without it\n"));
+  EXPECT_EQ(FilesIn(scratch.Folder()), std::vector<std::string>{"run.db"});
+
+  if (std::getenv("CUPS_SERVER") == nullptr) {
+    GTEST_SKIP() << "no private CUPS scheduler to ask for a queue it lacks: run the tests "
+                    "through scripts/with-cupsd (scripts/test does), which needs cupsd installed";
+  }
+  const std::pair<std::vector<std::string>, std::string> unknown[] = {
+      {with({"print", "--printer", "Nowhere"}), "unknown printer \"Nowhere\": the printers are"},
+      {with({"reprint", "--printer", "99"}), "unknown printer \"99\""},
+  };
+  for (const auto& [args, message] : unknown) {
+    const CommandResult result = Run(args);
+    EXPECT_EQ(result.exitCode, 2) << message;
+    EXPECT_THAT(result.err, HasSubstr(message));
+    EXPECT_EQ(FilesIn(scratch.Folder()), std::vector<std::string>{"run.db"});
+  }
+}
+
+// What keeps a regression from hanging the tests or filling the memory: a time limit, and a
+// limit on the memory where the sanitizers, which reserve much address space, are not built in.
+std::string Bounded() {
+#if defined(__SANITIZE_ADDRESS__)
+  return "timeout 60";
+#else
+  return "timeout 60 prlimit --as=2000000000";
+#endif
+}
+
+// A command line that runs what follows it as a login that may not read a file of mode 000:
+// root reads it all the same unless it gives up overriding permissions. Nothing when neither
+// works.
+std::optional<std::string> UnreadableLauncher() {
+  if (geteuid() != 0) return "";
+  const std::string launcher =
+      "setpriv --inh-caps=-dac_override,-dac_read_search "
+      "--bounding-set=-dac_override,-dac_read_search";
+  if (std::system((launcher + " true >/dev/null 2>&1").c_str()) != 0) return std::nullopt;
+  return launcher;
+}
+
+// The login's settings file is there but is no small text file: every command that reads the
+// settings says so, naming it, rather than going on other settings, hanging on a FIFO or
+// reading /dev/zero until the memory is gone.
+TEST_F(CommandTest, ASettingsFileThatCannotBeReadIsBadInputNamingIt) {
+  const std::filesystem::path folder = scratch / ".config/talbreno";
+  const std::filesystem::path file = folder / "talbreno.conf";
+  const std::string named = "talbreno: settings file .config/talbreno/talbreno.conf ";
+  const auto make = [&](const std::function<void()>& made) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    made();
+  };
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[&] { std::filesystem::create_directory(file); },
+       "is a folder: expected a regular file of \"name = value\" lines"},
+      {[&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+       "is a pipe (FIFO): expected a regular file of \"name = value\" lines"},
+      {[&] { std::filesystem::create_symlink("/dev/zero", file); },
+       "is a device: expected a regular file of \"name = value\" lines"},
+      {[&] { std::filesystem::create_symlink("nowhere.conf", file); },
+       "is a link to nowhere.conf, which does not exist"},
+      {[&] { std::ofstream(file) << "db = run.db\n"
+                                 << std::string(70000, '#') << "\n"; },
+       "is larger than 65536 bytes: expected a few \"name = value\" lines"},
+      {[&] { std::ofstream(file) << "db = run.db\n"
+                                 << '\0' << "\n"; },
+       "holds a NUL byte: expected text, \"name = value\" lines"},
+  };
+  const std::vector<std::vector<std::string>> commands = {
+      {"config"}, {"print", "--period", "200206", "--fund", "F"}};
+  for (const auto& [made, message] : cases) {
+    make(made);
+    for (const auto& args : commands) {
+      const CommandResult result = RunTalbreno(scratch.Folder(), args, "", Bounded());
+      EXPECT_EQ(result.exitCode, 2) << args[0] << ": " << message;
+      EXPECT_EQ(result.err, named + message + "\n") << args[0];
+      EXPECT_EQ(result.out, "") << args[0];
+    }
+  }
+
+  make([&] { std::ofstream(file) << "db = run.db\n"; });
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  const std::optional<std::string> unreadable = UnreadableLauncher();
+  if (!unreadable) GTEST_SKIP() << "cannot keep root from reading a file of mode 000 here";
+  for (const auto& args : commands) {
+    const CommandResult result =
+        RunTalbreno(scratch.Folder(), args, "", Bounded() + " " + *unreadable);
+    EXPECT_EQ(result.exitCode, 2) << args[0];
+    EXPECT_EQ(result.err, named + "cannot be read: Permission denied\n") << args[0];
   }
 }
 
@@ -262,6 +369,24 @@ TEST_F(DatabaseCommandTest, ABadLineNamesItsNumberAndNothingIsImported) {
       {R"({"file":"TABLES","key":"A|","attributes":[]})"
        "\n",
        "items.jsonl line 1: key \"A|\" holds \"|\""},
+      // A control character would drive the printer; the message names it by its code, and
+      // the multi-value structure around it is no control character.
+      {R"({"file":"TABLES","key":"T2","attributes":["ok"]})"
+       "\n"
+       R"({"file":"ORGPRISECHARGE","key":"CRAMNE","attributes":["CAISSE \u001b@ NORD-EST"]})"
+       "\n",
+       "items.jsonl line 2: attribute 1 holds the control character U+001B (ESC), which a "
+       "printer would obey: expected printable text; nothing was imported"},
+      {R"({"file":"CIVILAIDE","key":"000001","attributes":["MARTIN",["a",["b","Zo\fé"]]]})"
+       "\n",
+       "items.jsonl line 1: attribute 2 value 2 subvalue 2 holds the control character U+000C "
+       "(FF)"},
+      {R"({"file":"CIVILAIDE","key":"000001","attributes":["a",["b","\u0000"]]})"
+       "\n",
+       "items.jsonl line 1: attribute 2 value 2 holds the control character U+0000 (NUL)"},
+      {R"({"file":"CIVILAIDE","key":"0\u0085","attributes":[]})"
+       "\n",
+       "items.jsonl line 1: \"key\" holds the control character U+0085, which"},
       // A number past a double's range is the line's fault too, not a failure of the system.
       {R"({"file":"TABLES","key":"T2","attributes":["ok"]})"
        "\n"

@@ -151,6 +151,8 @@ TEST(ItemJsonTest, ItemsGoOutAndComeBackWhole) {
   struct Case {
     std::string text;
     std::string json;
+    // false: a control character, which the export writes and the import refuses
+    bool imports = true;
   };
   const Case cases[] = {
       {"", R"({"file":"F","key":"K","attributes":[]})"},
@@ -166,15 +168,20 @@ TEST(ItemJsonTest, ItemsGoOutAndComeBackWhole) {
       {"x\xFCy", R"({"file":"F","key":"K","attributes":[[["x","y"]]]})"},
       {"x\xFCy\xFDz", R"({"file":"F","key":"K","attributes":[[["x","y"],"z"]]})"},
       {"Zoé \"N°\"", R"({"file":"F","key":"K","attributes":["Zoé \"N°\""]})"},
-      {"tab\there\x01\x7F\\", R"({"file":"F","key":"K","attributes":["tab\there\u0001\\"]})"},
-      {"\xF0\x9F\x98\x80\b\f\n\r\x1F",
-       R"({"file":"F","key":"K","attributes":["😀\b\f\n\r\u001f"]})"},
+      {"tab\there\x01\x7F\\", R"({"file":"F","key":"K","attributes":["tab\there\u0001\\"]})",
+       false},
+      {"\xF0\x9F\x98\x80\b\f\n\r\x1F", R"({"file":"F","key":"K","attributes":["😀\b\f\n\r\u001f"]})",
+       false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(app::ItemToJson({"F", "K", c.text}).dump(), c.json);
     std::string written;
     EXPECT_TRUE(app::WriteItemJson(written, "F", "K", c.text));
     EXPECT_EQ(written, c.json) << "the export's own writer";
+    if (!c.imports) {
+      EXPECT_THROW(app::ItemFromJson(c.json), BadInput) << c.json;
+      continue;
+    }
     const app::JsonItem back = app::ItemFromJson(c.json);
     EXPECT_EQ(back.file, "F");
     EXPECT_EQ(back.key, "K");

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,6 +203,51 @@ TEST_F(OutputTest, DashWritesTheDocumentOnTheStandardOutputAndTheReportOnTheErro
                                                 "standard output\n"));
   EXPECT_EQ(FilesIn(scratch.Folder()),
             (std::vector<std::string>{"piped.pdf", "run.db", "run.db-talbreno.lock"}));
+}
+
+// The write end of a pipe whose reader has gone, on a descriptor of one digit (what a shell's
+// redirection can name) that the test's process does not use; -1 when none is free.
+int PipeWithoutReader() {
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  close(ends[0]);
+  int unused = 9;
+  while (unused > 2 && fcntl(unused, F_GETFD) != -1) --unused;
+  const int writer = unused > 2 ? dup2(ends[1], unused) : -1;
+  close(ends[1]);
+  return writer;
+}
+
+// The document goes to the standard output only once the run has billed: a standard output
+// that could not take it is refused first, so that nothing is billed for a document lost.
+TEST_F(OutputTest, AStandardOutputThatCannotTakeTheDocumentIsRefusedBeforeBilling) {
+  UseDemo();
+  const int orphan = PipeWithoutReader();
+  ASSERT_GE(orphan, 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {">&-", "output - is the standard output, which is closed: expected it open for writing"},
+      {"1</dev/null",
+       "output - is the standard output, which is open for reading only: expected it open for "
+       "writing"},
+      {">/dev/full",
+       "output - is the standard output, which refuses writing (No space left on device): "
+       "expected one that takes the document"},
+      {">&" + std::to_string(orphan),
+       "output - is the standard output, a pipe whose reader has gone: expected one that takes "
+       "the document"},
+  };
+  const std::string database = ReadAll(scratch / "run.db");
+  for (const auto& [redirection, message] : cases) {
+    const CommandResult result =
+        RunTalbreno(scratch.Folder(),
+                    {"print", "--db", "run.db", "--period", "200206", "--entity", "55", "--fund",
+                     "CRAMNE", "--printer", "MATRIC", "--output", "-"},
+                    "", "timeout 60 sh -c 'exec \"$0\" \"$@\" " + redirection + "'");
+    EXPECT_EQ(result.exitCode, 2) << redirection;
+    EXPECT_EQ(result.err, "talbreno: " + message + "\n") << redirection;
+    EXPECT_TRUE(ReadAll(scratch / "run.db") == database) << redirection << ": it billed";
+  }
+  close(orphan);
 }
 
 // A disk that fills up during the run: the run fails, and neither the file nor its work file

@@ -122,6 +122,42 @@ TEST_F(RunTest, PrintsOnTheDotMatrixPrinterThenFindsNothingThenReprints) {
   EXPECT_THAT(text, StartsWith(again.substr(0, again.size() - 1)));
 }
 
+// The fund's name as a document prints it, cut to the length the test wrote.
+std::string FundName(const std::string& document) {
+  const std::size_t at = document.find("CAISSE ");
+  return at == std::string::npos ? "" : document.substr(at, 21);
+}
+
+bool IsControl(char c) {
+  return (c >= 0 && c < ' ' && c != '\n' && c != '\f') || c == 0x7F;
+}
+
+// A fund's name holding control characters, stored before the import refused them: each
+// prints as "?", and every page the run counts is one page of the document, on the dot-matrix
+// file as in the PDF.
+TEST_F(RunTest, ControlCharactersOfTheDataNeverReachTheDocument) {
+  UseDemo();
+  {
+    const auto funds = orbalink::Open((scratch / "run.db").string())->OpenFile("ORGPRISECHARGE");
+    const auto fund = funds->Read("CRAMNE");
+    fund->SetValue(1, "CAISSE \x1b@ R\fGIONALE\a\b");
+    fund->DBWrite();
+  }
+  const CommandResult printed = Run(Args("print", "MATRIC", "out.txt"));
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  const std::string text = ReadAll(scratch / "out.txt");
+  EXPECT_EQ(FundName(text), "CAISSE ?@ R?GIONALE??");
+  const long pages = std::stol(printed.out.substr(printed.out.find('(') + 1));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages - 1);
+  EXPECT_EQ(std::count_if(text.begin(), text.end(), IsControl), 0);
+
+  const CommandResult reprinted = Run(Args("reprint", "PDF", "out.pdf"));
+  ASSERT_EQ(reprinted.exitCode, 0) << reprinted.err;
+  const std::string pdf = RunTool("pdftotext '" + (scratch / "out.pdf").string() + "' -");
+  EXPECT_EQ(FundName(pdf), "CAISSE ?@ R?GIONALE??");
+  EXPECT_EQ(std::count_if(pdf.begin(), pdf.end(), IsControl), 0);
+}
+
 TEST_F(RunTest, ANewDatabaseSelectsAndHasNothingToPrint) {
   ASSERT_EQ(Run({"db", "create", "run.db"}).exitCode, 0);
   const CommandResult unknown = Run(Args("print", "PDF", "out.pdf"));

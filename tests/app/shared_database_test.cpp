@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <future>
+#include <map>
 #include <regex>
 #include <thread>
 
@@ -204,6 +206,126 @@ TEST_F(SharedDatabaseTest, ALoginTheServerRefusesIsOneLineAndExitThree) {
     EXPECT_THAT(result.err, HasSubstr(cause));
     EXPECT_EQ(result.err.find("wrong"), std::string::npos) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
+}
+
+// The SQL block of the guide's "Setting the server up", its names made this test's own.
+std::string GuidesServerSetUp(const std::map<std::string, std::string>& names) {
+  const std::string guide = ReadAll(std::filesystem::path(TALBRENO_DOCS) / "shared-database.md");
+  const std::size_t section = guide.find("## Setting the server up");
+  const std::size_t begin = guide.find("```sql\n", section);
+  const std::size_t end = guide.find("```", begin + 7);
+  if (section == std::string::npos || begin == std::string::npos || end == std::string::npos) {
+    return "";
+  }
+  std::string sql = guide.substr(begin + 7, end - begin - 7);
+  for (const auto& [name, own] : names) {
+    sql = std::regex_replace(sql, std::regex("\\b" + name + "\\b"), own);
+  }
+  return sql;
+}
+
+// The server's address for login on database.
+std::string AddressOf(const std::string& login, const std::string& database) {
+  const std::string server = TestServer();
+  return "postgresql://" + login + "@/" + database + server.substr(server.find('?'));
+}
+
+// A new office set up as the guide says, its SQL run as written: the owner moves the office's
+// file into the store, and a clerk the guide made, who names no schema, runs the month.
+TEST(SharedDatabaseSetUpTest, AClerkTheGuideMakesRunsTheMonth) {
+  if (TestServer().empty()) GTEST_SKIP() << kNoServer;
+  const std::string own = "_" + std::to_string(getpid());
+  const std::map<std::string, std::string> names = {{"dept", "dept" + own},
+                                                    {"talbreno_owner", "owner" + own},
+                                                    {"clerks", "clerks" + own},
+                                                    {"clerk1", "clerk1" + own}};
+  const std::string sql = GuidesServerSetUp(names);
+  ASSERT_THAT(sql, HasSubstr("CREATE ROLE clerk1" + own));
+  Scratch scratch;
+  std::ofstream(scratch / "setup.sql") << sql;
+  struct Dropped {
+    std::string own;
+    ~Dropped() {
+      try {
+        RunOnServer("DROP DATABASE IF EXISTS dept" + own + " WITH (FORCE)");
+        RunOnServer("DROP ROLE IF EXISTS clerk1" + own + ", clerks" + own + ", owner" + own);
+      } catch (const std::exception&) {
+        // Left behind, they go with the private server at the end of the run.
+      }
+    }
+  } dropped{own};
+  ASSERT_EQ(RunTool("psql -q -v ON_ERROR_STOP=1 " + ShellWord(TestServer()) + " -f " +
+                    ShellWord((scratch / "setup.sql").string()) + " 2>&1 && echo done"),
+            "done\n");
+
+  const auto talbreno = [&](const std::vector<std::string>& args) {
+    return RunTalbreno(scratch.Folder(), args);
+  };
+  ASSERT_EQ(talbreno({"demo", "--make-only", "--db", "office.db"}).exitCode, 0);
+  const CommandResult moved =
+      talbreno({"db", "copy", "office.db", AddressOf("owner" + own, "dept" + own)});
+  ASSERT_EQ(moved.exitCode, 0) << moved.err;
+  const std::string clerk = AddressOf("clerk1" + own, "dept" + own);
+  const CommandResult month =
+      talbreno({"print", "--db", clerk, "--period", "200206", "--entity", "55", "--fund", "CRAMNE",
+                "--fund", "MSA55", "--printer", "MATRIC", "--output", "juin.txt"});
+  EXPECT_EQ(month.exitCode, 0) << month.err;
+  EXPECT_THAT(month.out, ::testing::StartsWith("Printed 6 statements ("));
+  const CommandResult again =
+      talbreno({"reprint", "--db", clerk, "--period", "200206", "--entity", "55", "--fund",
+                "CRAMNE", "--printer", "MATRIC", "--output", "encore.txt"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+}
+
+// An address of clerk_pw's with its password in it, as a clerk may have written it.
+std::string WithPassword(const std::string& address) {
+  const std::string login = "postgresql://clerk_pw@";
+  return "postgresql://clerk_pw:secret@" + address.substr(login.size());
+}
+
+// The password written in an address is shown nowhere: not in what a command prints, nor in
+// its messages, nor in the commands it suggests, nor by `talbreno config`.
+TEST_F(SharedDatabaseTest, APasswordInTheAddressIsNeverShown) {
+  const std::string address = WithPassword(place_->Location("clerk_pw"));
+  const ServerScratch empty, other;
+  StorePlace file(StoreKind::kSqlite);
+  server::BuildDemoDatabase(*file.Open(), {});
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string shown;
+  };
+  const std::vector<std::string> month = {"--period", "200206",  "--entity",  "55",
+                                          "--fund",   "MSA55",   "--printer", "MATRIC",
+                                          "--output", "out.txt", "--force"};
+  const auto print = [&](const std::string& command) {
+    std::vector<std::string> args = {command, "--db", address};
+    args.insert(args.end(), month.begin(), month.end());
+    return args;
+  };
+  const Case cases[] = {
+      {{"db", "create", WithPassword(empty.Address("clerk_pw"))},
+       0,
+       "Created " + empty.Address("clerk_pw") + "\n"},
+      {{"db", "create", address}, 2, place_->Location("clerk_pw") + " holds a store already"},
+      {{"db", "copy", file.Location(), WithPassword(other.Address("clerk_pw"))},
+       0,
+       "files into " + other.Address("clerk_pw") + "\n"},
+      {{"db", "export", "--db", address, "--file", "NOPE"},
+       2,
+       place_->Location("clerk_pw") + " has no file NOPE"},
+      {print("print"), 0, "Printed "},
+      {print("print"), 1, "talbreno reprint --db '" + place_->Location("clerk_pw") + "'"},
+      {{"config"}, 0, "db = " + place_->Location("clerk_pw") + "  (from TALBRENO_DB)\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandResult result =
+        RunTalbreno(scratch_.Folder(), c.args, "", "env TALBRENO_DB=" + ShellWord(address));
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.args[0] << " " << c.args[1] << ": " << result.err;
+    EXPECT_THAT(result.out + result.err, HasSubstr(c.shown));
+    EXPECT_EQ((result.out + result.err).find("secret"), std::string::npos)
+        << result.out << result.err;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "orbalink/Indexes.h"
 #include "orbalink/Orbalink.h"
 #include "tests/orbalink/Helpers.h"
 #include "tests/support/BothStores.h"
@@ -256,8 +257,20 @@ std::vector<std::string> ModelSelect(const std::map<std::string, std::string>& i
   return keys;
 }
 
+// Letters no server compresses into an index entry: a value of them longer than an entry
+// holds stays longer.
+std::string Letters(std::size_t length, unsigned seed) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    text += static_cast<char>('a' + (seed >> 16) % 26);
+  }
+  return text;
+}
+
 // The planner's choices must never change what is selected: the same random sentences on
-// an indexed file and on a plain copy give the keys a brute-force reference gives.
+// an indexed file and on a plain copy give the keys a brute-force reference gives. Among the
+// values, some are longer than an index entry holds, alike or not in the part it holds.
 class IndexModelTest : public talbreno::testing::BothStoresTest {};
 TALBRENO_ON_BOTH_STORES(IndexModelTest);
 
@@ -270,15 +283,18 @@ TEST_P(IndexModelTest, IndexedAndPlainFilesSelectWhatTheReferenceSelects) {
                        Field{attribute, Justification::kLeft, true});
   }
   std::map<std::string, std::string> model;
-  const char* values[] = {"", "a", "ab", "b", "ba", "c"};
+  const std::string longer = Letters(3000, 11);
+  const std::string values[] = {
+      "", "a", "ab", "b", "ba", "c", longer, longer + "a", longer.substr(0, kIndexedBytes) + "b"};
+  const auto count = static_cast<unsigned>(std::size(values));
   unsigned seed = 7;
   auto next = [&seed](unsigned n) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % n;
   };
   for (int i = 0; i < 60; ++i) {
-    std::string body = std::string(values[next(6)]) + "\xFE" + values[next(6)];
-    if (next(3) == 0) body += std::string("\xFD") + values[next(6)];
+    std::string body = values[next(count)] + "\xFE" + values[next(count)];
+    if (next(3) == 0) body += "\xFD" + values[next(count)];
     const std::string key = "K" + std::to_string(next(40));
     store->OpenFile("PLAIN")->Write(key, body);
     store->OpenFile("INDEXED")->Write(key, body);
@@ -300,7 +316,7 @@ TEST_P(IndexModelTest, IndexedAndPlainFilesSelectWhatTheReferenceSelects) {
         andWithNext.push_back(conjunction);
         criteria += conjunction ? " AND " : " OR ";
       }
-      std::string value = values[next(6)];
+      std::string value = values[next(count)];
       if (next(4) == 0) value += "]";
       const ModelTest test{static_cast<long>(next(3)), ops[next(6)], value};
       tests.push_back(test);

@@ -114,5 +114,25 @@ TEST(OpenTest, AStoreMadeBeforeMarkingOpensAndIsMarked) {
   EXPECT_EQ(ApplicationId(path), kApplicationId);
 }
 
+// A message shows a server's address without its secrets, read the way libpq reads them: the
+// password after the login (which may hold "?" or ":"), and the parameters password and
+// sslpassword wherever they are, their names percent-encoded or not.
+TEST(OpenTest, AServersAddressIsShownWithoutItsSecrets) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"postgresql://clerk1:s3cret@dbserver/dept", "postgresql://clerk1@dbserver/dept"},
+      {"postgres://clerk1:a?b:c@dbserver:5433/dept?sslmode=require",
+       "postgres://clerk1@dbserver:5433/dept?sslmode=require"},
+      {"postgresql://clerk1@dbserver/dept?password=s3cret", "postgresql://clerk1@dbserver/dept"},
+      {"postgresql://dbserver/dept?password=s3cret&sslmode=require&sslpassword=s3cret",
+       "postgresql://dbserver/dept?sslmode=require"},
+      {"postgresql:///dept?host=/run/postgresql&pass%77ord=s3cret&password=s3cret&user=clerk1",
+       "postgresql:///dept?host=/run/postgresql&user=clerk1"},
+      {"postgresql://clerk1@dbserver/dept", "postgresql://clerk1@dbserver/dept"},
+      {"dept.db", "dept.db"},
+      {"folder:with@signs/dept.db?password=x", "folder:with@signs/dept.db?password=x"},
+  };
+  for (const auto& [address, shown] : cases) EXPECT_EQ(ShownName(address), shown) << address;
+}
+
 }  // namespace
 }  // namespace orbalink

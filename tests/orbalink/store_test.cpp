@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "data/DbError.h"
+#include "orbalink/Names.h"
 #include "tests/orbalink/Helpers.h"
 #include "tests/support/BothStores.h"
 
@@ -104,6 +105,28 @@ TEST_P(StoreTest, RefusesBadNamesAndWritesNothing) {
   }
   EXPECT_EQ(store->FileNames(), (std::vector<std::string>{"DICT TEMPO", "TEMPO"}));
   EXPECT_EQ(ErrorOf([] { Open(""); }), talbreno::kErrBadName);
+}
+
+// A key is kept whole in the server's indexes, whose entries hold some 2,700 bytes: both
+// stores take keys of up to kMaxKeyBytes bytes and refuse longer ones, written one by one or
+// loaded, while a read of one only finds nothing.
+TEST_P(StoreTest, TakesKeysUpToTheLimitBothStoresKeep) {
+  auto store = place().Open();
+  store->CreateFile("TEMPO");
+  store->DefineField("TEMPO", "CODE", Field{1, Justification::kLeft, true});
+  auto tempo = store->OpenFile("TEMPO");
+  const std::string longest(kMaxKeyBytes, 'k');
+  tempo->Write(longest, "x");
+  EXPECT_EQ(tempo->Read(longest)->Value(), "x");
+  const std::string longer = longest + "k";
+  EXPECT_EQ(ErrorOf([&] { tempo->Write(longer, "x"); }), talbreno::kErrBadName);
+  EXPECT_EQ(ErrorOf([&] {
+              store->InTransaction([&] { store->OpenForLoading("TEMPO")->Load(longer, "x"); });
+            }),
+            talbreno::kErrBadName);
+  EXPECT_EQ(ErrorOf([&] { tempo->Read(longer); }), talbreno::kErrNotFound);
+  EXPECT_EQ(testing::SelectKeys(*store, "SSELECT TEMPO WITH CODE = \"x\"", "TEMPO"),
+            std::vector<std::string>{longest});
 }
 
 TEST(StoreTest, UnopenablePathIsAClearError) {

@@ -85,6 +85,21 @@ TEST_F(PdfSurfaceTest, PlacesWordsInTheirColumnsWithAccentsIntact) {
   }
 }
 
+// The font has no glyph for a control character, and the document's text would carry it to
+// whoever copies from the PDF: each is drawn as "?", one column like any character.
+TEST(PageSurfaceTest, DrawsAStandInForEachControlCharacterOfTheText) {
+  Scratch scratch;
+  const auto surface = PdfSurface(scratch / "a.pdf");
+  surface->SetFontName("Courier New");
+  surface->Print("Total", LineEnd::Stay);
+  const float width = surface->CurrentX() / 5;
+  surface->Print(std::string("A\x1b@B\fC\a\bD") + '\0' + "E\x7f\xC2\x85", LineEnd::Stay);
+  EXPECT_NEAR(surface->CurrentX(), 5 * width + 13 * width, 0.01);
+  surface->EndDoc();
+  EXPECT_EQ(RunTool("pdftotext -layout '" + (scratch / "a.pdf").string() + "' -"),
+            "TotalA?@B?C??D?E??\n\f");
+}
+
 TEST(PageSurfaceTest, ALineIsTheLayouts039CentimetresInProportionToTheFont) {
   Scratch scratch;
   const auto surface = PdfSurface(scratch / "a.pdf");

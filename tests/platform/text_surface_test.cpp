@@ -83,6 +83,27 @@ TEST_F(TextSurfaceTest, RefusesACharacterTheCodePageLacks) {
   EXPECT_THROW(platform::CodePage("UTF-8"), Error) << "not single-byte";
 }
 
+// A control character of the text drawn would drive the printer (ESC @ resets it, FF ejects
+// the sheet): each prints as "?", one column like the character, while the surface's own line
+// ends and form feeds stay, in the file and in a raw queue's code page alike.
+TEST_F(TextSurfaceTest, PrintsAStandInForEachControlCharacterOfTheText) {
+  const std::string text = std::string("A\x1b@B\fC\a\bD") + '\0' + "E\x7f\xC2\x85\xC2\x9F:é";
+  const std::pair<TextFormat, std::string> cases[] = {
+      {TextFormat::File(), "A?@B?C??D?E???:é\n\fX\n"},
+      {TextFormat::Printer("CP850"), "A?@B?C??D?E???:\x82\r\n\fX\r\n\f"},
+  };
+  for (const auto& [format, expected] : cases) {
+    TextSurface surface = Surface(format);
+    surface.Print(text, LineEnd::Stay);
+    EXPECT_EQ(surface.CurrentX(), 16 * kCell) << "one column each";
+    surface.Print("", LineEnd::End);
+    surface.NewPage();
+    surface.Print("X", LineEnd::End);
+    surface.EndDoc();
+    EXPECT_EQ(ReadAll(file), expected);
+  }
+}
+
 TEST_F(TextSurfaceTest, DropsAnUnfinishedDocumentAndRefusesPositionsOffThePage) {
   {
     TextSurface surface = Surface();
