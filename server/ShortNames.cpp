@@ -60,13 +60,14 @@ Group Lengthened(const Group& group, const Entries& entries, long long width) {
 // The names of a column by the form each prints as, and the forms more than one prints as.
 class Separation {
  public:
-  explicit Separation(long long width) : width_(width) {}
+  // everyGroup: Separate goes on past names it cannot tell apart, to find every such group.
+  Separation(long long width, bool everyGroup) : width_(width), everyGroup_(everyGroup) {}
 
   // False when name cannot be within the width.
   bool Add(const std::string& name, NameKind kind) {
     auto [at, added] = entries_.emplace(name, Entry{PartsOf(name, kind), 1, {}});
     const auto form = Form(name, at->second.parts, width_, 1);
-    if (!form) return false;
+    if (!form) return Stuck("", {&at->first});
     Place(at->first, *form);
     return true;
   }
@@ -78,10 +79,20 @@ class Separation {
       const std::set<std::string> alike = std::move(alike_);
       alike_.clear();
       for (const std::string& form : alike) {
-        if (!Lengthen(form)) return false;
+        if (!Lengthen(form) && !everyGroup_) return false;
       }
     }
-    return true;
+    return stuck_.empty();
+  }
+
+  // The groups of names left alike when Add or Separate failed.
+  std::vector<std::set<std::string>> Alike() const {
+    std::vector<std::set<std::string>> groups;
+    for (const auto& [form, group] : stuck_) {
+      groups.emplace_back();
+      for (const std::string* name : group) groups.back().insert(*name);
+    }
+    return groups;
   }
 
   Forms Printed() {
@@ -92,10 +103,14 @@ class Separation {
 
  private:
   void Place(const std::string& name, const std::string& form) {
+    entries_.at(name).form = form;
+    if (const auto stuck = stuck_.find(form); stuck != stuck_.end()) {
+      stuck->second.push_back(&name);  // alike with names already given up on
+      return;
+    }
     Group& group = byForm_[form];
     group.push_back(&name);
     if (group.size() > 1) alike_.insert(form);
-    entries_.at(name).form = form;
   }
 
   void Remove(const std::string& name, const std::string& form) {
@@ -103,16 +118,22 @@ class Separation {
     group.erase(std::find(group.begin(), group.end(), &name));
   }
 
+  bool Stuck(const std::string& form, Group group) {
+    stuck_.emplace(form, std::move(group));
+    byForm_.erase(form);
+    return false;
+  }
+
   bool Lengthen(const std::string& form) {
     const Group group = byForm_.at(form);
     if (group.size() < 2) return true;  // a name left it since it was found alike
     const Group taking = Lengthened(group, entries_, width_);
-    if (taking.empty()) return false;
+    if (taking.empty()) return Stuck(form, group);
     for (const std::string* name : taking) {
       Entry& entry = entries_.at(*name);
       entry.letters += 1;
       const auto next = Form(*name, entry.parts, width_, entry.letters);
-      if (!next) return false;
+      if (!next) return Stuck(form, byForm_.at(form));
       Remove(*name, form);
       Place(*name, *next);
     }
@@ -121,21 +142,30 @@ class Separation {
   }
 
   long long width_;
+  bool everyGroup_;
   Entries entries_;
   std::unordered_map<std::string, Group> byForm_;
   std::set<std::string> alike_;
+  std::map<std::string, Group> stuck_;  // by the form they print alike in
 };
 
-// The forms of names (normalized) in width, all apart; nothing when these rules cannot make
-// them so in that width.
-std::optional<Forms> FormsApart(const std::set<std::string>& names, NameKind kind,
-                                long long width) {
-  Separation separation(width);
+// The forms of names (normalized) in width, all apart, or names these rules leave alike
+// there: the first group found, or with everyGroup every group.
+struct Attempt {
+  std::optional<Forms> forms;
+  std::vector<std::set<std::string>> alike;
+};
+
+Attempt FormsApart(const std::set<std::string>& names, NameKind kind, long long width,
+                   bool everyGroup = false) {
+  Separation separation(width, everyGroup);
+  bool placed = true;
   for (const std::string& name : names) {
-    if (!separation.Add(name, kind)) return std::nullopt;
+    placed = separation.Add(name, kind) && placed;
+    if (!placed && !everyGroup) break;
   }
-  if (!separation.Separate()) return std::nullopt;
-  return separation.Printed();
+  if (!separation.Separate() || !placed) return {std::nullopt, separation.Alike()};
+  return {separation.Printed(), {}};
 }
 
 std::set<std::string> NormalizedNames(const std::set<std::string>& names) {
@@ -152,7 +182,7 @@ std::size_t NarrowestApart(const std::set<std::string>& names, NameKind kind, st
   for (const std::string& name : normal) longest = std::max(longest, Length(name));
   auto width = static_cast<long long>(atLeast);
   // Every name whole at the longest one's length: names that differ print apart there.
-  while (width < longest && !FormsApart(normal, kind, width)) ++width;
+  while (width < longest && !FormsApart(normal, kind, width).forms) ++width;
   return static_cast<std::size_t>(width);
 }
 
@@ -160,7 +190,7 @@ Forms ShortNames(const std::set<std::string>& names, std::size_t width, NameKind
   const std::set<std::string> normal = NormalizedNames(names);
   // A width where the rules leave two alike may come above one where they do not.
   for (auto tried = static_cast<long long>(width); tried > 0; --tried) {
-    const auto forms = FormsApart(normal, kind, tried);
+    const auto forms = FormsApart(normal, kind, tried).forms;
     if (!forms) continue;
     Forms printed;
     for (const std::string& name : names) printed.emplace(name, forms->at(Normalized(name)));
@@ -168,6 +198,19 @@ Forms ShortNames(const std::set<std::string>& names, std::size_t width, NameKind
   }
   throw std::logic_error("names too many alike to print apart in " + std::to_string(width) +
                          " columns");
+}
+
+std::vector<std::set<std::string>> AlikeIn(const std::set<std::string>& names, std::size_t width,
+                                           NameKind kind) {
+  const auto alike =
+      FormsApart(NormalizedNames(names), kind, static_cast<long long>(width), true).alike;
+  std::vector<std::set<std::string>> groups(alike.size());
+  for (const std::string& name : names) {
+    for (std::size_t g = 0; g < alike.size(); ++g) {
+      if (alike[g].count(Normalized(name))) groups[g].insert(name);
+    }
+  }
+  return groups;
 }
 
 }  // namespace server

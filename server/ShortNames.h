@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 // The names a statement's table prints in its narrow name columns. A name cut at the column's
 // width loses what tells people apart ("BLANCHARD " for Paulette and for Hélène) and reads as
@@ -39,5 +40,11 @@ std::size_t NarrowestApart(const std::set<std::string>& names, NameKind kind, st
 // narrower width that can is used.
 std::map<std::string, std::string> ShortNames(const std::set<std::string>& names, std::size_t width,
                                               NameKind kind);
+
+// The groups of names that these rules leave alike in width, which is narrower than
+// NarrowestApart(names, kind, ...): the names of a group, as given, print alike there and no
+// letter more tells them apart. Empty when all print apart in width.
+std::vector<std::set<std::string>> AlikeIn(const std::set<std::string>& names, std::size_t width,
+                                           NameKind kind);
 
 }  // namespace server

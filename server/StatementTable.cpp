@@ -183,15 +183,6 @@ std::pair<std::size_t, std::size_t> LongestFigure(const std::vector<const Cells*
                           " a page shows; an amount is never cut");
 }
 
-// The names need more room than the page has left them: a statement of fewer people needs
-// less, and LayOutForThePage halves it.
-[[noreturn]] void RefuseNamesTooWide(const Table& table, std::size_t width) {
-  throw TooWideForThePage("the names of the statement billing invoice " + table.body[0][0] +
-                          " need its table " + std::to_string(width) +
-                          " columns wide to print apart, more than the " +
-                          std::to_string(kMostColumns) + " a page shows");
-}
-
 // Whether the table keeps to the page with its names' columns at their usual floors.
 bool FiguresFit(std::vector<std::size_t> widths) {
   for (const std::size_t column : {kNameColumn, kProviderColumn}) {
@@ -246,6 +237,58 @@ std::vector<std::size_t> Floors(const std::vector<Cells>& body, const std::vecto
     widths[column] = std::max(widths[column], floors[column]);
   }
   return floors;
+}
+
+// The name column that needs more room than the page leaves, and the room it has: the
+// beneficiaries' when it was widened for its names and can give back the excess, else the
+// providers'.
+std::pair<std::size_t, std::size_t> NarrowedColumn(const std::vector<std::size_t>& widths) {
+  const std::size_t excess = PrintedWidth(widths) - kMostColumns;
+  const std::size_t names = widths[kNameColumn];
+  if (names >= kTable[kNameColumn].fitWidth + excess) return {kNameColumn, names - excess};
+  return {kProviderColumn, widths[kProviderColumn] - excess};
+}
+
+// The first line of the beneficiary of the line at.
+std::size_t BeneficiaryStart(const std::vector<InvoiceLine>& lines, std::size_t at) {
+  while (at > 0 && lines[at - 1].civilAide == lines[at].civilAide) --at;
+  return at;
+}
+
+// Where to cut lines so that the names of group are not all on one statement: before the
+// beneficiary of the one of them that comes last; 0 when they are all one beneficiary's.
+std::size_t CutApart(const std::vector<InvoiceLine>& lines, const std::set<std::string>& group,
+                     std::size_t column) {
+  std::set<std::string> seen;
+  std::size_t last = 0;
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    const std::string& name = column == kNameColumn ? lines[line].name : lines[line].provider;
+    if (group.count(name) && seen.insert(name).second) last = line;
+  }
+  return seen.size() > 1 ? BeneficiaryStart(lines, last) : 0;
+}
+
+// The names need more room than the page has left them: some print alike in the room there
+// is. The statement is to be cut where a group of them is cut apart, the cut nearest the
+// middle, so that each part holds fewer of them and, its totals smaller, leaves them more
+// room (LayOutForThePage).
+[[noreturn]] void RefuseNamesTooWide(const std::vector<InvoiceLine>& lines, const Table& table,
+                                     const std::vector<bool>& detail,
+                                     const std::vector<std::size_t>& widths) {
+  const auto [column, room] = NarrowedColumn(widths);
+  const auto distance = [&](std::size_t cut) {
+    return cut > lines.size() / 2 ? cut - lines.size() / 2 : lines.size() / 2 - cut;
+  };
+  std::size_t cut = 0;
+  for (const auto& group : AlikeIn(NamesIn(table.body, detail, column), room, KindOf(column))) {
+    const std::size_t apart = CutApart(lines, group, column);
+    if (apart > 0 && (cut == 0 || distance(apart) < distance(cut))) cut = apart;
+  }
+  throw NamesTooWide("the names of the statement billing invoice " + table.body[0][0] +
+                         " need its table " + std::to_string(PrintedWidth(widths)) +
+                         " columns wide to print apart, more than the " +
+                         std::to_string(kMostColumns) + " a page shows",
+                     cut);
 }
 
 // Each beneficiary's and provider's name as its column prints it, told apart from the others
@@ -313,7 +356,7 @@ Table LayOutTable(const std::vector<InvoiceLine>& lines) {
   Widen(widths, table.total);
   FitToPage(widths, Floors(table.body, detail, widths));
   if (PrintedWidth(widths) > kMostColumns) {
-    if (FiguresFit(widths)) RefuseNamesTooWide(table, PrintedWidth(widths));
+    if (FiguresFit(widths)) RefuseNamesTooWide(lines, table, detail, widths);
     RefuseTooWide(table, PrintedWidth(widths));
   }
   ShortenNames(table.body, detail, widths);

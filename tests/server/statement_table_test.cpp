@@ -250,8 +250,7 @@ TEST(StatementTableTest, NamesThatNeedRoomTakeItFromTheColumnsThatHaveIt) {
   EXPECT_EQ(Trim(table.body[0][4]), "Woëvre-No.") << "a sector's cut is marked too";
   for (const Cells& row : table.body) EXPECT_EQ(PrintedWidth(row), 132u);
 
-  // With figures ten times as wide no column has that room left: the two are billed on
-  // statements of their own rather than alike, and the refusal that halves them blames the
+  // With figures ten times as wide no column has that room left: the refusal blames the
   // names, not an amount.
   for (InvoiceLine& line : lines) line = Invoice(line.key, line.civilAide, 123456789);
   lines[0].name = "DUPONT-MOREAU Anne";
@@ -260,7 +259,24 @@ TEST(StatementTableTest, NamesThatNeedRoomTakeItFromTheColumnsThatHaveIt) {
                                 "table 137 columns wide to print apart"),
             std::string::npos)
       << Refusal(lines);
-  EXPECT_EQ(LayOutForThePage(lines).size(), 2u);
+}
+
+// Where the figures leave the names no room to print two people apart, the statement is cut
+// between them, once: halving it would have made three statements of these eight people.
+TEST(StatementTableTest, PeopleTheRoomCannotTellApartGoToTwoStatements) {
+  const std::vector<std::string> names = {"AUBERT Jean",  "DUPONT-MOREAU Anne", "DUPONT-MOREL Anne",
+                                          "MARTIN Paul",  "PETIT Louise",       "ROUX Marie",
+                                          "SIMON Pierre", "VIDAL Aimé"};
+  std::vector<InvoiceLine> lines;
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    lines.push_back(Invoice("000000" + std::to_string(n), "00000" + std::to_string(n), 123456789));
+    lines.back().name = names[n];
+  }
+  const auto statements = LayOutForThePage(lines);
+  ASSERT_EQ(statements.size(), 2u);
+  EXPECT_EQ(statements[0].first.back().name, "DUPONT-MOREAU Anne");
+  EXPECT_EQ(statements[1].first.front().name, "DUPONT-MOREL Anne");
+  EXPECT_EQ(statements[1].first.size(), 6u);
 }
 
 }  // namespace
