@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/Text.h"
 #include "data/DbError.h"
 #include "server/Files.h"
+#include "server/TextWidths.h"
 
 namespace talbreno::run {
 namespace {
@@ -128,6 +130,16 @@ void CheckRequest(const Request& request) {
   CheckCode(Code::kEntity, request.entity);
   if (!request.activity.empty()) CheckCode(Code::kActivity, request.activity);
   CheckFunds(request.funds);
+}
+
+void CheckTextsFit(orbalink::Store& store, const Request& request) {
+  if (request.reprint) return;
+  const auto tooLong = server::FirstTextTooLong(store, request.funds);
+  if (!tooLong) return;
+  Refuse(RefusalReason::kTextTooLong, Code::kNone,
+         {tooLong->text, tooLong->file, tooLong->key, std::to_string(tooLong->attribute),
+          std::to_string(tooLong->value), std::to_string(text::Len(tooLong->text)),
+          std::to_string(tooLong->room)});
 }
 
 void CheckCodesKnown(orbalink::Store& store, const Request& request) {

@@ -27,6 +27,8 @@ const char* ReasonName(RefusalReason reason) {
       return "the entity is not the database's";
     case RefusalReason::kNotAStore:
       return "the database cannot be locked for a run";
+    case RefusalReason::kTextTooLong:
+      return "a text of the statements is longer than its place on the page";
   }
   return "refused";
 }

@@ -20,6 +20,10 @@ enum class RefusalReason {
   kUnknownFund,      // the fund; the funds the database holds, ", " between them, "" for none
   kOtherEntity,      // the entity; the TABLES item naming it; the database's entity
   kNotAStore,        // the database handed in is none the run can lock and undo
+  // A text the statements print (the département's, a fund's or an activity's) is longer
+  // than its place leaves it: the text; its file, item key, attribute and value; its length;
+  // its room.
+  kTextTooLong,
 };
 
 // Which code a code refusal is about.

@@ -85,6 +85,7 @@ struct Scenario {
   bool registered = true;     // the archive generation is registered
   bool commitFails = false;
   bool statementUnreadable = false;
+  std::string secondSignatory = {};  // TABLES DEPARTEMENT's, when given
   Kind expected = Kind::kPrinted;
 };
 
@@ -95,6 +96,10 @@ const Scenario kScenarios[] = {
     {.name = "OtherEntity", .entity = "56", .expected = Kind::kRefused},
     {.name = "EntityWithABlank", .entity = "5 5", .expected = Kind::kRefused},
     {.name = "NotAPayingFund", .funds = {"XX"}, .expected = Kind::kRefused},
+    // Printed from column 76, it would end past column 132.
+    {.name = "SignatoryPastThePage",
+     .secondSignatory = std::string(58, 'S'),
+     .expected = Kind::kRefused},
     {.name = "LockHeld", .lockHeld = true, .expected = Kind::kFailed},
     {.name = "SecondRun", .billedBefore = true, .expected = Kind::kNothingToPrint},
     {.name = "Reprint", .reprint = true, .billedBefore = true},
@@ -184,6 +189,11 @@ class ScenarioTest : public ::testing::TestWithParam<std::tuple<StoreKind, Scena
     auto store = place.Open();
     server::BuildDemoDatabase(*store, options);
     server::RegisterPrograms(*store);
+    if (!scenario().secondSignatory.empty()) {
+      const auto texts = store->OpenFile("TABLES")->Read("DEPARTEMENT");
+      texts->SetValue(5, 2, scenario().secondSignatory);
+      texts->DBWrite();
+    }
     if (scenario().billedBefore) {
       Scenario first;
       first.name = "first";
