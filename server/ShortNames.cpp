@@ -67,7 +67,7 @@ class Separation {
   bool Add(const std::string& name, NameKind kind) {
     auto [at, added] = entries_.emplace(name, Entry{PartsOf(name, kind), 1, {}});
     const auto form = Form(name, at->second.parts, width_, 1);
-    if (!form) return Stuck("", {&at->first});
+    if (!form) return Stuck(name, {&at->first});  // a group of its own
     Place(at->first, *form);
     return true;
   }
