@@ -278,9 +278,10 @@ def cut(part, letters):
 def fitted(part, room, fewest):
     if len(part) <= room:
         return part
-    if room - 1 < fewest:
+    if room < 2:
         return None
-    return cut(part, room - 1)
+    kept = cut(part, room - 1)
+    return None if sum(c not in " -'." for c in kept) < fewest else kept
 
 
 def short_form(name, parts, width, letters):

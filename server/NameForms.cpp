@@ -41,12 +41,25 @@ std::string Cut(const std::string& part, long long letters) {
   return kept;
 }
 
+// The letters of text: its characters but blanks, hyphens, apostrophes and stops ("LE G."
+// keeps three).
+long long Letters(const std::string& text) {
+  long long letters = 0;
+  for (const char c : text) {
+    const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    if (!continuation && c != ' ' && c != '-' && c != '\'' && c != '.') ++letters;
+  }
+  return letters;
+}
+
 // part within room columns: whole when it fits, else cut and marked; nothing when the cut
-// would keep fewer than fewest letters.
+// would keep fewer than fewest letters ("LE." of "LE GOFF" keeps two).
 std::optional<std::string> Fitted(const std::string& part, long long room, long long fewest) {
   if (Length(part) <= room) return part;
-  if (room - 1 < fewest) return std::nullopt;
-  return Cut(part, room - 1);
+  if (room < 2) return std::nullopt;
+  std::string kept = Cut(part, room - 1);
+  if (Letters(kept) < fewest) return std::nullopt;
+  return kept;
 }
 
 }  // namespace

@@ -196,6 +196,8 @@ TEST(StatementTableTest, NamesAlikeAsFarAsTheColumnShowsNeedAWiderOne) {
       {"DUPONT-MOREL Paulette", "DUPONT-MOREAU Paulette", 15, "DUPONT-MOREL P.", "DUPONT-MORE. P."},
       {"DUPONT-MOREL Anne", "DUPONT-MOREAU Anne", 15, "DUPONT-MOREL A.", "DUPONT-MORE. A."},
       {"VINCENT Jacques", "VINCENT Jacqueline", 12, "VIN. Jacques", "VIN. Jacque."},
+      // Not "LE. Marie-T." in 13: blanks are no letters.
+      {"LE GOFF Marie-Thérèse", "LE GOFF Marie-Louise", 14, "LE G. Marie-T.", "LE G. Marie-L."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
