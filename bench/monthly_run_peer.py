@@ -451,10 +451,10 @@ def beneficiary_start(lines, at):
 def names_too_wide(lines, body, detail, widths):
     """The cut nearest the middle that parts some names the room left cannot tell apart."""
     excess = sum(widths) + 16 - MOST_COLUMNS
-    if widths[NAME] >= COLUMNS[NAME][5] + excess:
-        column, room = NAME, widths[NAME] - excess
-    else:
-        column, room = PROVIDER, widths[PROVIDER] - excess
+    column = NAME if (widths[NAME] - min(widths[NAME], COLUMNS[NAME][5]) >=
+                      widths[PROVIDER] - min(widths[PROVIDER], COLUMNS[PROVIDER][5])) else PROVIDER
+    floor = COLUMNS[column][5]
+    room = widths[column] - excess if widths[column] > floor + excess else floor
     field = LINE_NAME if column == NAME else LINE_PROVIDER
     names = {row[column] for row, d in zip(body, detail) if d}
     middle, best = len(lines) // 2, 0

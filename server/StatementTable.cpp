@@ -239,14 +239,17 @@ std::vector<std::size_t> Floors(const std::vector<Cells>& body, const std::vecto
   return floors;
 }
 
-// The name column that needs more room than the page leaves, and the room it has: the
-// beneficiaries' when it was widened for its names and can give back the excess, else the
-// providers'.
+// The names' column that takes the table past the page for its names, the one most widened
+// past its usual floor, and the room the page leaves it, never less than that floor.
 std::pair<std::size_t, std::size_t> NarrowedColumn(const std::vector<std::size_t>& widths) {
   const std::size_t excess = PrintedWidth(widths) - kMostColumns;
-  const std::size_t names = widths[kNameColumn];
-  if (names >= kTable[kNameColumn].fitWidth + excess) return {kNameColumn, names - excess};
-  return {kProviderColumn, widths[kProviderColumn] - excess};
+  const auto widened = [&](std::size_t c) {
+    return widths[c] - std::min(widths[c], kTable[c].fitWidth);
+  };
+  const std::size_t column =
+      widened(kNameColumn) >= widened(kProviderColumn) ? kNameColumn : kProviderColumn;
+  const std::size_t floor = kTable[column].fitWidth;
+  return {column, widths[column] > floor + excess ? widths[column] - excess : floor};
 }
 
 // The first line of the beneficiary of the line at.

@@ -263,22 +263,31 @@ TEST(StatementTableTest, NamesThatNeedRoomTakeItFromTheColumnsThatHaveIt) {
       << Refusal(lines);
 }
 
-// Where the figures leave the names no room to print two people apart, the statement is cut
-// between them, once: halving it would have made three statements of these eight people.
-TEST(StatementTableTest, PeopleTheRoomCannotTellApartGoToTwoStatements) {
-  const std::vector<std::string> names = {"AUBERT Jean",  "DUPONT-MOREAU Anne", "DUPONT-MOREL Anne",
-                                          "MARTIN Paul",  "PETIT Louise",       "ROUX Marie",
-                                          "SIMON Pierre", "VIDAL Aimé"};
-  std::vector<InvoiceLine> lines;
-  for (std::size_t n = 0; n < names.size(); ++n) {
-    lines.push_back(Invoice("000000" + std::to_string(n), "00000" + std::to_string(n), 123456789));
-    lines.back().name = names[n];
+// Where the figures leave the names no room to print two people (providers) apart, the
+// statement is cut between them, once: halving it would have made three statements of these
+// eight invoices.
+TEST(StatementTableTest, NamesTheRoomCannotTellApartGoToTwoStatements) {
+  const std::vector<std::string> people = {
+      "AUBERT Jean",  "DUPONT-MOREAU Anne", "DUPONT-MOREL Anne", "MARTIN Paul",
+      "PETIT Louise", "ROUX Marie",         "SIMON Pierre",      "VIDAL Aimé"};
+  for (const bool providers : {false, true}) {
+    SCOPED_TRACE(providers ? "providers" : "people");
+    std::vector<InvoiceLine> lines;
+    for (std::size_t n = 0; n < people.size(); ++n) {
+      const std::string number = std::to_string(n);
+      lines.push_back(Invoice("000000" + number, "00000" + number, 123456789));
+      lines.back().name = providers && n == 1   ? "BLANC Louis"
+                          : providers && n == 2 ? "BRUN Henri"
+                                                : people[n];
+      lines.back().provider = providers && n == 1   ? "Association de Bar-le-Duc-Nord"
+                              : providers && n == 2 ? "Association de Bar-le-Duc-Sud"
+                                                    : "ADMR Verdun";
+    }
+    const auto statements = LayOutForThePage(lines);
+    ASSERT_EQ(statements.size(), 2u);
+    EXPECT_EQ(statements[0].first.back().key, "0000001");
+    EXPECT_EQ(statements[1].first.front().key, "0000002");
   }
-  const auto statements = LayOutForThePage(lines);
-  ASSERT_EQ(statements.size(), 2u);
-  EXPECT_EQ(statements[0].first.back().name, "DUPONT-MOREAU Anne");
-  EXPECT_EQ(statements[1].first.front().name, "DUPONT-MOREL Anne");
-  EXPECT_EQ(statements[1].first.size(), 6u);
 }
 
 }  // namespace
