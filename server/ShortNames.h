@@ -34,9 +34,10 @@ std::size_t NarrowestApart(const std::set<std::string>& names, NameKind kind, st
 
 // The printed form of each of names in a column width characters wide, width being at least
 // NarrowestApart(names, kind, ...). A name that fits is kept whole. Every word cut ends with a
-// full stop ("BLANCHA. P."), and a cut surname keeps at least kFewestKeptLetters letters. Where two
-// names would print the same, more letters of their shortened part are kept ("BLANCHA. Pa.",
-// "BLANCHA. Pi."), the kept part giving way; where that cannot tell them apart in width, a
+// full stop ("BLANCHA. P."), and a cut surname keeps at least kFewestKeptLetters letters,
+// blanks and hyphens not counted. Where names of one surname would print the same, more
+// letters of their first names are kept ("BLANCHA. Pa.", "BLANCHA. Pi."; "Jean" beside
+// "Jean." for Jeanne), the surname giving way; where that cannot tell them apart in width, a
 // narrower width that can is used.
 std::map<std::string, std::string> ShortNames(const std::set<std::string>& names, std::size_t width,
                                               NameKind kind);
