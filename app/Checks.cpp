@@ -68,6 +68,11 @@ std::string Worded(const run::Refusal& refusal) {
           "\"{1}\", not a day number: the run cannot tell francs from euros (12420 is 1 "
           "January 2002)",
           {at(0)});
+    case RefusalReason::kTextTooLong:
+      return Tr(
+          "{2} {3}, attribute {4}, value {5}: the text \"{1}\" is {6} characters, more "
+          "than the {7} its place on the statements has room for; shorten it",
+          {at(0), at(1), at(2), at(3), at(4), at(5), at(6)});
     case RefusalReason::kNotAStore:
       break;
   }

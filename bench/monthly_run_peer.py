@@ -261,47 +261,140 @@ def provider_parts(name):
     return (name[blank + 1:], name[:blank], False)
 
 
+FEWEST_KEPT_LETTERS = 3
+
+
+def normalized(name):
+    return " ".join(word for word in name.split(" ") if word)
+
+
+def cut(part, letters):
+    if letters >= len(part):
+        return part
+    kept = part[:letters].rstrip(" -")
+    return kept if kept.endswith(".") else kept + "."
+
+
+def fitted(part, room, fewest):
+    if len(part) <= room:
+        return part
+    if room < 2:
+        return None
+    kept = cut(part, room - 1)
+    return None if sum(c not in " -'." for c in kept) < fewest else kept
+
+
 def short_form(name, parts, width, letters):
+    """The name within width, its shortened part cut to letters; None when it cannot be."""
     if len(name) <= width:
         return name
     if parts is None or not parts[0] or not parts[1]:
-        return name[:width]
+        return fitted(name, width, 1)
     kept, shortened, kept_first = parts
-    abbreviated = shortened if letters >= len(shortened) else shortened[:letters]
-    if abbreviated != shortened and (not abbreviated or abbreviated[-1] != "."):
-        abbreviated += "."
+    abbreviated = cut(shortened, letters)
     if kept_first:
-        room = width - len(abbreviated) - 1
-        if room < 1:
-            return name[:width]
-        return kept[:room] + " " + abbreviated
-    whole = abbreviated == shortened
-    return (abbreviated + (" " if whole else "") + kept)[:width]
+        rest = fitted(kept, width - len(abbreviated) - 1, FEWEST_KEPT_LETTERS)
+        return None if rest is None else rest + " " + abbreviated
+    separator = " " if abbreviated == shortened else ""
+    rest = fitted(kept, width - len(abbreviated) - len(separator), FEWEST_KEPT_LETTERS)
+    return None if rest is None else abbreviated + separator + rest
+
+
+def lengthened(group, entries, width):
+    """The names of an alike group that take a letter more: those alike with another of their
+    surname, and of those only the ones it makes whole when it makes some whole."""
+    kept = {}
+    for name in group:
+        key = entries[name][0][0] if entries[name][0] else ""
+        kept[key] = kept.get(key, 0) + 1
+    taking, completed = [], []
+    for name in group:
+        parts, letters, _ = entries[name]
+        key = parts[0] if parts else ""
+        if kept[key] < 2 or len(name) <= width or parts is None or letters >= len(parts[1]):
+            continue
+        taking.append(name)
+        if letters + 1 >= len(parts[1]):
+            completed.append(name)
+    return completed or taking
+
+
+def forms_apart(names, person, width, every_group=False):
+    """(forms, groups left alike): the forms of names within width, all apart, or None and
+    the names no letter more tells apart there (the first group, or every one)."""
+    entries, by_form, alike, stuck = {}, {}, [], {}
+
+    def place(name, form):
+        entries[name][2] = form
+        if form in stuck:
+            stuck[form].append(name)
+            return
+        by_form.setdefault(form, []).append(name)
+        if len(by_form[form]) > 1:
+            alike.append(form)
+
+    placed = True
+    for name in sorted(names):
+        parts = person_parts(name) if person else provider_parts(name)
+        entries[name] = [parts, 1, None]
+        form = short_form(name, parts, width, 1)
+        if form is None:
+            stuck[name] = [name]
+            placed = False
+            if not every_group:
+                break
+            continue
+        place(name, form)
+    while alike and (placed or every_group):
+        pending = sorted(set(alike))
+        alike.clear()
+        for form in pending:
+            group = list(by_form.get(form, []))
+            if len(group) < 2:
+                continue
+            taking = lengthened(group, entries, width)
+            failed = not taking
+            for name in taking:
+                entries[name][1] += 1
+                nxt = short_form(name, entries[name][0], width, entries[name][1])
+                if nxt is None:
+                    failed = True
+                    break
+                by_form[form].remove(name)
+                place(name, nxt)
+            if failed:
+                stuck[form] = by_form.pop(form, [])
+                if not every_group:
+                    return None, [set(stuck[form])]
+            elif len(by_form.get(form, [])) > 1:
+                alike.append(form)
+    if stuck:
+        return None, [set(group) for _, group in sorted(stuck.items())]
+    return {name: entry[2] for name, entry in entries.items()}, []
+
+
+def narrowest_apart(names, person, at_least):
+    normal = {normalized(name) for name in names}
+    longest = max((len(name) for name in normal), default=0)
+    width = at_least
+    while width < longest and forms_apart(normal, person, width)[0] is None:
+        width += 1
+    return width
 
 
 def short_names(names, width, person):
-    """Each name as a column width wide prints it, names alike told apart where they can be."""
-    entries = {}
-    for name in names:
-        parts = person_parts(name) if person else provider_parts(name)
-        entries[name] = [parts, 1, short_form(name, parts, width, 1)]
-    changed = True
-    while changed:
-        changed = False
-        by_form = {}
-        for name in sorted(entries):
-            by_form.setdefault(entries[name][2], []).append(name)
-        for names_alike in by_form.values():
-            if len(names_alike) < 2:
-                continue
-            for name in names_alike:
-                entry = entries[name]
-                if entry[0] is None or entry[1] >= len(entry[0][1]):
-                    continue
-                entry[1] += 1
-                entry[2] = short_form(name, entry[0], width, entry[1])
-                changed = True
-    return {name: entry[2] for name, entry in entries.items()}
+    """Each name as a column width wide prints it, no two alike."""
+    normal = {normalized(name) for name in names}
+    for tried in range(width, 0, -1):
+        forms = forms_apart(normal, person, tried)[0]
+        if forms is not None:
+            return {name: forms[normalized(name)] for name in names}
+    raise ValueError("names alike in %d columns" % width)
+
+
+def alike_in(names, width, person):
+    groups = forms_apart({normalized(name) for name in names}, person, width, True)[1]
+    return [{name for name in names if normalized(name) in group} for group in groups]
 
 
 # --------------------------------------------------------------------------- the table
@@ -330,6 +423,51 @@ MAX_STATEMENT_ROWS = 30000
 
 class TooWide(Exception):
     pass
+
+
+class NamesTooWide(TooWide):
+    def __init__(self, split_before):
+        super().__init__()
+        self.split_before = split_before
+
+
+SECTOR = 4
+
+
+def cut_cell(cell, width, column):
+    if len(cell) <= width:
+        return cell
+    if column != SECTOR or width == 0:
+        return cell[:width]
+    return cell[:width - 1] + "."
+
+
+def beneficiary_start(lines, at):
+    while at > 0 and lines[at - 1][BENEFICIARY] == lines[at][BENEFICIARY]:
+        at -= 1
+    return at
+
+
+def names_too_wide(lines, body, detail, widths):
+    """The cut nearest the middle that parts some names the room left cannot tell apart."""
+    excess = sum(widths) + 16 - MOST_COLUMNS
+    column = NAME if (widths[NAME] - min(widths[NAME], COLUMNS[NAME][5]) >=
+                      widths[PROVIDER] - min(widths[PROVIDER], COLUMNS[PROVIDER][5])) else PROVIDER
+    floor = COLUMNS[column][5]
+    room = widths[column] - excess if widths[column] > floor + excess else floor
+    field = LINE_NAME if column == NAME else LINE_PROVIDER
+    names = {row[column] for row, d in zip(body, detail) if d}
+    middle, best = len(lines) // 2, 0
+    for group in alike_in(names, room, column == NAME):
+        seen, last = set(), 0
+        for at, line in enumerate(lines):
+            if line[field] in group and line[field] not in seen:
+                seen.add(line[field])
+                last = at
+        cut_at = beneficiary_start(lines, last) if len(seen) > 1 else 0
+        if cut_at and (not best or abs(cut_at - middle) < abs(best - middle)):
+            best = cut_at
+    return NamesTooWide(best)
 
 
 def sum_cells(label, sums):
@@ -362,8 +500,8 @@ def lay_out_table(lines):
                      french_amount(line[SHARE_RATE]), french_amount(line[SHARE]),
                      french_amount(line[NET]), line[GIR]]
             for c, column in enumerate(COLUMNS):
-                if c not in (NAME, PROVIDER) and column[3] and len(cells[c]) > column[3]:
-                    cells[c] = cells[c][:column[3]]
+                if c not in (NAME, PROVIDER) and column[3]:
+                    cells[c] = cut_cell(cells[c], column[3], c)
             body.append(cells)
             detail.append(True)
             sums[0] += line[HOURS]
@@ -388,16 +526,26 @@ def lay_out_table(lines):
                 length = min(length, COLUMNS[c][3])
             if length > widths[c]:
                 widths[c] = length
+    floors = [c[5] for c in COLUMNS]
+    for column, person in ((NAME, True), (PROVIDER, False)):
+        names = {row[column] for row, d in zip(body, detail) if d}
+        floors[column] = narrowest_apart(names, person, min(widths[column], floors[column]))
+        widths[column] = max(widths[column], floors[column])
     while sum(widths) + 16 > PAGE_COLUMNS:
         widest, room = None, 0
-        for c, column in enumerate(COLUMNS):
-            floor = column[5]
+        for c in range(len(COLUMNS)):
+            floor = floors[c]
             if floor and widths[c] > floor and widths[c] - floor > room:
                 widest, room = c, widths[c] - floor
         if widest is None:
             break
         widths[widest] -= 1
     if sum(widths) + 16 > MOST_COLUMNS:
+        usual = list(widths)
+        for column in (NAME, PROVIDER):
+            usual[column] = min(usual[column], COLUMNS[column][5])
+        if sum(usual) + 16 <= MOST_COLUMNS:
+            raise names_too_wide(lines, body, detail, widths)
         raise TooWide()
     for column, person in ((NAME, True), (PROVIDER, False)):
         forms = short_names({row[column] for row, d in zip(body, detail) if d},
@@ -409,7 +557,7 @@ def lay_out_table(lines):
     def pad(row):
         for c, width in enumerate(widths):
             if len(row[c]) > width:
-                row[c] = row[c][:width]
+                row[c] = cut_cell(row[c], width, c)
             elif COLUMNS[c][2] == LEFT:
                 row[c] = row[c].ljust(width)
             else:
@@ -442,9 +590,16 @@ def split_into_statements(lines, max_rows=MAX_STATEMENT_ROWS):
 
 
 def lay_out_for_the_page(lines):
-    """The tables of lines, halved until their totals fit the page's figure columns."""
+    """The tables of lines, halved until their totals fit the page's figure columns, or cut
+    where names the room cannot tell apart are parted."""
     try:
         return [(lines, lay_out_table(lines))]
+    except NamesTooWide as names:
+        if names.split_before:
+            return [statement for part in (lines[:names.split_before], lines[names.split_before:])
+                    for statement in lay_out_for_the_page(part)]
+        if len(lines) < 2:
+            raise
     except TooWide:
         if len(lines) < 2:
             raise
@@ -468,7 +623,7 @@ def compose(head, texts, table):
     rows = [[head["key"], number, head["entity"], head["activity"], head["fund"],
              head["period"], str(table["invoices"]), str(table["net"]),
              "F" if head["francs"] else "E"],
-            [texts["name"][:120]]]
+            [texts["name"]]]
     rows += [[line or "%"] for line in texts["service"]]
     if texts["title"]:
         rows += [[texts["title"]], ["BORDEREAU N° " + number]]
@@ -497,8 +652,8 @@ def compose(head, texts, table):
                  "s" if beneficiaries > 1 else "")],
              ["#7"], ["Arrêté le présent bordereau à la somme de :"],
              [french_amount(table["net"])], ["#8"],
-             [("Fait à %s, le %s" % (texts["town"], last_day(period)))[:40],
-              texts["signatory1"][:35], texts["signatory2"]],
+             ["Fait à %s, le %s" % (texts["town"], last_day(period)),
+              texts["signatory1"], texts["signatory2"]],
              texts["visas"], [texts["mention1"]], [texts["mention2"]]]
     return rows
 
@@ -819,8 +974,8 @@ class StatementPrinter:
             self.lines += 3
         n += 2
         s1, s2 = self.row(n), self.row(n + 1)
-        first = s1[0][:40].ljust(40)
-        second = s1[1] if len(s1[1]) >= 35 else s1[1].ljust(35)
+        first = s1[0] + " " if len(s1[0]) >= 40 else s1[0].ljust(40)
+        second = s1[1] + " " if len(s1[1]) >= 35 else s1[1].ljust(35)
         p.text(first + second + (s1[2] if len(s1) > 2 else ""))
         p.text(" " * 41 + s2[0] + " " * 12 + s2[1])
         for cell in s2[2:5]:

@@ -6,8 +6,9 @@
 namespace talbreno::layout {
 namespace {
 
-// S1's cells start in columns 1, 41 and 76; S2's first cell in column 42, its second twelve
-// characters after it, and its three last ones in column 98, under the signatories' names.
+// S1's cells start in columns 1, 41 and 76, later when a cell before is longer than its
+// columns; S2's first cell in column 42, its second twelve characters after it, and its three
+// last ones in column 98, under the signatories' names.
 constexpr long long kFirstSignatureWidth = 40;
 constexpr long long kSecondSignatureWidth = 35;
 constexpr long long kSecondRowIndent = 41;
@@ -19,23 +20,17 @@ long long Width(const std::string& cell) {
   return static_cast<long long>(text::Len(cell));
 }
 
-// S1's first cell, cut or filled to 40 columns.
-std::string FirstColumn(const std::string& cell) {
-  if (Width(cell) > kFirstSignatureWidth) return text::Left(cell, kFirstSignatureWidth);
-  return cell + text::Space(kFirstSignatureWidth - Width(cell));
-}
-
-// S1's second cell, filled to 35 columns. A longer one is printed whole, unfilled, and pushes
-// the third cell on: cutting it would lose part of a signatory's name, and failing would lose
-// the rest of the statement with its sign-off block.
-std::string SecondColumn(const std::string& cell) {
-  if (Width(cell) >= kSecondSignatureWidth) return cell;
-  return cell + text::Space(kSecondSignatureWidth - Width(cell));
+// S1's first and second cells, filled to their 40 and 35 columns. One as long or longer is
+// printed whole and followed by a blank: cut, the town line lost its date's year and a
+// signatory part of a title, and the next cell must not join on to it.
+std::string Filled(const std::string& cell, long long width) {
+  if (Width(cell) >= width) return cell + " ";
+  return cell + text::Space(width - Width(cell));
 }
 
 void PrintFirstRow(PrintSurface& printer, const DynamicArray& record, long row) {
-  printer.Print(FirstColumn(record.Value(row, 1)), LineEnd::Stay);
-  printer.Print(SecondColumn(record.Value(row, 2)), LineEnd::Stay);
+  printer.Print(Filled(record.Value(row, 1), kFirstSignatureWidth), LineEnd::Stay);
+  printer.Print(Filled(record.Value(row, 2), kSecondSignatureWidth), LineEnd::Stay);
   printer.Print(record.Value(row, 3), LineEnd::End);
 }
 

@@ -65,6 +65,10 @@ QString TalbrenoWidget::Worded(const run::Refusal& refusal) {
                 "attribute 9) is \"%1\", not a day number: the run cannot tell francs from "
                 "euros; nothing was billed")
           .arg(at(0));
+    case RefusalReason::kTextTooLong:
+      return tr("Impression: %2 %3, attribute %4, value %5: the text \"%1\" is %6 characters, "
+                "more than the %7 its place on the statements has room for; nothing was billed")
+          .arg(at(0), at(1), at(2), at(3), at(4), at(5), at(6));
     case RefusalReason::kNotAStore:
       return tr(
           "Impression: the database handed in (TheDatabase) is not a Talbreno store, whose "

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/Text.h"
 #include "data/DbError.h"
 #include "data/StatementKey.h"
 #include "server/Files.h"
+#include "server/TextWidths.h"
 #include "words/Currency.h"
 
 namespace talbreno::run {
@@ -164,6 +166,16 @@ void CheckRequest(const Request& request) {
   CheckCode(Code::kEntity, request.entity);
   if (!request.activity.empty()) CheckCode(Code::kActivity, request.activity);
   CheckFunds(request.funds);
+}
+
+void CheckTextsFit(orbalink::Store& store, const Request& request) {
+  if (request.reprint) return;
+  const auto tooLong = server::FirstTextTooLong(store, request.funds);
+  if (!tooLong) return;
+  Refuse(RefusalReason::kTextTooLong, Code::kNone,
+         {tooLong->text, tooLong->file, tooLong->key, std::to_string(tooLong->attribute),
+          std::to_string(tooLong->value), std::to_string(text::Len(tooLong->text)),
+          std::to_string(tooLong->room)});
 }
 
 void CheckCodesKnown(orbalink::Store& store, const Request& request) {

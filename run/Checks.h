@@ -22,6 +22,11 @@ void CheckFunds(const std::vector<std::string>& funds);
 // The request alone, before anything is opened.
 void CheckRequest(const Request& request);
 
+// A first printing's texts against the database it runs on: each text its statements print
+// from the département's, the funds' and the activities' items fits its place on the page. A
+// reprint prints the statements as they were archived.
+void CheckTextsFit(orbalink::Store& store, const Request& request);
+
 // The request against the database it runs on: every fund a paying fund of ORGPRISECHARGE
 // (or, for a reprint, one the archive holds statements of), the entity the one the
 // département's texts name (a database whose texts name none takes any), and the changeover

@@ -29,6 +29,8 @@ const char* ReasonName(RefusalReason reason) {
       return "the changeover day to the euro is not a day number";
     case RefusalReason::kNotAStore:
       return "the database cannot be locked for a run";
+    case RefusalReason::kTextTooLong:
+      return "a text of the statements is longer than its place on the page";
   }
   return "refused";
 }

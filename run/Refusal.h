@@ -21,6 +21,10 @@ enum class RefusalReason {
   kOtherEntity,           // the entity; the TABLES item naming it; the database's entity
   kChangeoverUnreadable,  // the changeover day's value (CONSTANTESPAIE 1, attribute 9)
   kNotAStore,             // the database handed in is none the run can lock and undo
+  // A text the statements print (the département's, a fund's or an activity's) is longer
+  // than its place leaves it: the text; its file, item key, attribute and value; its length;
+  // its room.
+  kTextTooLong,
 };
 
 // Which code a code refusal is about.

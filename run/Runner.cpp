@@ -116,6 +116,7 @@ Outcome Runner::Print(const Request& request, std::shared_ptr<Database> database
   std::string user;
   try {
     CheckCodesKnown(*store, request);
+    CheckTextsFit(*store, request);
     // Two runs of one login share its work items: the second waits for the first to end.
     user = text::UCase(platform_.UserName());
     lock = store->LockLogin(user, request.wait, [&] { host_.WaitingForAnotherRun(user); });

@@ -11,12 +11,6 @@ namespace {
 
 namespace text = talbreno::text;
 
-// The page header prints its top line followed by the page number at column 121.
-constexpr long long kTopLineChars = 120;
-// The closing pads cell 2 of the first signature row to 35 characters.
-constexpr long long kSignatoryChars = 35;
-constexpr long long kPlaceChars = 40;
-
 std::string Slot(const std::vector<std::string>& lines, std::size_t index) {
   return index < lines.size() && !lines[index].empty() ? lines[index] : "%";
 }
@@ -44,7 +38,7 @@ std::string LastDay(const std::string& period) {
 
 void HeadingBlock(std::vector<Cells>& rows, const StatementHead& head, const StatementTexts& texts,
                   const Table& table) {
-  rows.push_back({text::Left(texts.department, kTopLineChars)});
+  rows.push_back({texts.department});
   for (std::size_t line = 0; line < 3; ++line) rows.push_back({Slot(texts.service, line)});
   const std::string numbered = "BORDEREAU N° " + StatementNumber(head.number);
   if (texts.activityTitle.empty()) {
@@ -84,9 +78,8 @@ void ClosingSection(std::vector<Cells>& rows, const StatementHead& head,
   rows.push_back({"Arrêté le présent bordereau à la somme de :"});
   rows.push_back({FrenchAmount(table.sums.net)});
   rows.push_back({"#8"});
-  const std::string place = "Fait à " + texts.town + ", le " + LastDay(head.period);
-  rows.push_back({text::Left(place, kPlaceChars),
-                  text::Left(Cell(texts.signatories, 0), kSignatoryChars),
+  // Whole: the run refused any text the page could not show (TextWidths.h).
+  rows.push_back({SignedAt(texts.town, LastDay(head.period)), Cell(texts.signatories, 0),
                   Cell(texts.signatories, 1)});
   Cells visas;
   for (std::size_t cell = 0; cell < 5; ++cell) visas.push_back(Cell(texts.visas, cell));

@@ -4,27 +4,11 @@
 #include <vector>
 
 #include "server/StatementTable.h"
+#include "server/StatementTexts.h"
 
 // One statement composed as the ARCHIVEBORDCAISSE record the control prints from: each row
 // one attribute, each cell one value. docs/data-layouts.md gives the layout row by row.
 namespace server {
-
-// The département's texts (TABLES) and the fund's and activity's, as the statement shows them.
-struct StatementTexts {
-  std::string department;
-  std::vector<std::string> service;  // up to three lines
-  std::string town;
-  std::vector<std::string> signatories;  // the two titles beside "Fait à ..."
-  std::vector<std::string> visas;        // five cells
-  std::string mention1;
-  std::string mention2;
-  std::string fundName;
-  std::vector<std::string> fundAddress;
-  std::string fundPostcode;
-  std::string fundTown;
-  std::string activityLabel;
-  std::string activityTitle;  // empty when the activity has none
-};
 
 struct StatementHead {
   std::string key;

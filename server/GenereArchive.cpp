@@ -120,34 +120,12 @@ Groups KeptInvoices(File& invoices, const std::vector<std::string>& keys, const 
   return groups;
 }
 
-StatementTexts DepartmentTexts(talbreno::Database& database) {
+StatementTexts ReadDepartmentTexts(talbreno::Database& database) {
   const auto tables = database.OpenFile("TABLES");
-  const auto item = ReadOrFail(*tables, tables::kDepartement, "the département's texts");
-  auto values = [&](long attribute) {
-    std::vector<std::string> list;
-    for (long v = 1; v <= item->DCount(attribute); ++v) list.push_back(item->Value(attribute, v));
-    return list;
-  };
-  StatementTexts texts;
-  texts.department = item->Value(tables::kNom);
-  texts.service = values(tables::kService);
-  texts.town = item->Value(tables::kVille);
-  texts.signatories = values(tables::kSignataires);
-  texts.visas = values(tables::kVisas);
-  texts.mention1 = item->Value(tables::kMention1);
-  texts.mention2 = item->Value(tables::kMention2);
-  RefuseTextsPastThePage(texts);
+  StatementTexts texts =
+      DepartmentTexts(*ReadOrFail(*tables, tables::kDepartement, "the département's texts"));
+  RefuseTextsTooLong(DepartmentPlaces(texts));
   return texts;
-}
-
-void AddFundTexts(StatementTexts& texts, const DynamicArray& fund) {
-  texts.fundName = fund.Value(orgprisecharge::kNom);
-  texts.fundAddress.clear();
-  for (long v = 1; v <= fund.DCount(orgprisecharge::kAdresse); ++v) {
-    texts.fundAddress.push_back(fund.Value(orgprisecharge::kAdresse, v));
-  }
-  texts.fundPostcode = fund.Value(orgprisecharge::kCodePostal);
-  texts.fundTown = fund.Value(orgprisecharge::kVille);
 }
 
 // By name, then file number, period and invoice number: each beneficiary's invoices
@@ -176,7 +154,7 @@ class Generation {
         activities_(store.OpenFile("ACTIVITES")),
         currency_(store),
         lookups_(store),
-        texts_(DepartmentTexts(store)) {
+        texts_(ReadDepartmentTexts(store)) {
     const auto fundsFile = store.OpenFile("ORGPRISECHARGE");
     for (const std::string& fund : run_.funds) {
       funds_.push_back(ReadOrFail(*fundsFile, fund, "the run names the fund " + fund));
@@ -219,11 +197,11 @@ class Generation {
                                            std::vector<KeptInvoice>& invoices, long& number) {
     StatementTexts texts = texts_;
     AddFundTexts(texts, *funds_[fundIndex]);
-    const auto kind =
-        ReadOrFail(*activities_, activity,
-                   "invoice " + invoices.front().key + " names the activity " + activity);
-    texts.activityLabel = kind->Value(activites::kLibelle);
-    texts.activityTitle = kind->Value(activites::kTitre);
+    RefuseTextsTooLong(FundPlaces(run_.funds[fundIndex], texts));
+    AddActivityTexts(
+        texts, *ReadOrFail(*activities_, activity,
+                           "invoice " + invoices.front().key + " names the activity " + activity));
+    RefuseTextsTooLong(ActivityPlaces(activity, texts));
 
     const bool statementInFrancs = currency_.Francs(run_.period);
     std::vector<InvoiceLine> lines;

@@ -23,6 +23,19 @@ class TooWideForThePage : public RunFailure {
   using RunFailure::RunFailure;
 };
 
+// A statement table whose names need more room to print apart than its figures leave them.
+// Cut before its line splitBefore (0: nowhere better than halfway), the first of a beneficiary,
+// each part has fewer names alike and needs less.
+class NamesTooWide : public TooWideForThePage {
+ public:
+  NamesTooWide(const std::string& what, std::size_t splitBefore)
+      : TooWideForThePage(what), splitBefore_(splitBefore) {}
+  std::size_t SplitBefore() const { return splitBefore_; }
+
+ private:
+  std::size_t splitBefore_;
+};
+
 // The item under key, or a RunFailure saying that what (e.g. "invoice 0000012 names the
 // provider A01") is missing from file.
 std::shared_ptr<talbreno::Record> ReadOrFail(talbreno::File& file, const std::string& key,

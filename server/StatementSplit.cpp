@@ -42,21 +42,35 @@ std::vector<std::vector<InvoiceLine>> Halves(std::vector<InvoiceLine> lines) {
           std::vector<InvoiceLine>(middle, lines.end())};
 }
 
+// Lines cut before line at, into two statements.
+std::vector<std::vector<InvoiceLine>> CutBefore(std::vector<InvoiceLine> lines, std::size_t at) {
+  const auto middle = lines.begin() + static_cast<std::ptrdiff_t>(at);
+  return {std::vector<InvoiceLine>(std::make_move_iterator(lines.begin()),
+                                   std::make_move_iterator(middle)),
+          std::vector<InvoiceLine>(std::make_move_iterator(middle),
+                                   std::make_move_iterator(lines.end()))};
+}
+
 }  // namespace
 
 std::vector<std::pair<std::vector<InvoiceLine>, Table>> LayOutForThePage(
     std::vector<InvoiceLine> lines) {
+  std::size_t cut = 0;
   try {
     Table table = LayOutTable(lines);
     std::vector<std::pair<std::vector<InvoiceLine>, Table>> one;
     one.emplace_back(std::move(lines), std::move(table));
     return one;
+  } catch (const NamesTooWide& names) {
+    cut = names.SplitBefore();
+    if (cut == 0 && lines.size() < 2) throw;
   } catch (const TooWideForThePage&) {
     if (lines.size() < 2) throw;
   }
   std::vector<std::pair<std::vector<InvoiceLine>, Table>> statements;
-  for (auto& half : Halves(std::move(lines))) {
-    for (auto& statement : LayOutForThePage(std::move(half))) {
+  auto parts = cut > 0 ? CutBefore(std::move(lines), cut) : Halves(std::move(lines));
+  for (auto& part : parts) {
+    for (auto& statement : LayOutForThePage(std::move(part))) {
       statements.push_back(std::move(statement));
     }
   }

@@ -24,7 +24,10 @@ std::vector<std::vector<InvoiceLine>> SplitIntoStatements(std::vector<InvoiceLin
 // The statements of lines (in table order, at most maxRows rows) laid out for the page. The
 // totals of a long statement can be wider than the page's figure columns (a hundred thousand
 // invoices add up to tens of millions): such a statement is halved, again if need be, rather
-// than refused. A single invoice too wide for the page is refused (TooWideForThePage).
+// than refused. One whose names need more room to print apart than its figures leave is cut
+// before the last of the people (or providers) alike in that room, again if need be, rather
+// than print them alike. A single invoice too wide for the page is refused
+// (TooWideForThePage).
 std::vector<std::pair<std::vector<InvoiceLine>, Table>> LayOutForThePage(
     std::vector<InvoiceLine> lines);
 

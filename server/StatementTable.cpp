@@ -21,11 +21,12 @@ struct Column {
   const char* heading2;
   Align align;
   // Longer texts are cut, so that the table keeps to a landscape page; 0: never cut, as no
-  // figure ever is.
+  // figure ever is. A name that must be longer to print apart from another widens it.
   std::size_t maxChars;
   std::size_t minWidth;
   // How narrow the column may be cut when the table is too wide for the page; 0: never cut
-  // (figures and codes are never cut). Never less than the headings, which are not cut.
+  // (figures and codes are never cut). Never less than the headings, which are not cut, nor
+  // than its names need to print apart.
   std::size_t fitWidth;
 };
 
@@ -95,12 +96,22 @@ bool IsNameColumn(std::size_t column) {
   return column == kNameColumn || column == kProviderColumn;
 }
 
+// The sector's label is a place's name: cut, it ends with a full stop, so that it is never
+// read as another, whole name ("Woëvre-No." for "Woëvre-Nord").
+constexpr std::size_t kSectorColumn = 4;
+
+std::string CutTo(const std::string& cell, std::size_t width, std::size_t column) {
+  if (text::Len(cell) <= width) return cell;
+  if (column != kSectorColumn || width == 0) {
+    return text::Left(cell, static_cast<long long>(width));
+  }
+  return text::Left(cell, static_cast<long long>(width) - 1) + ".";
+}
+
 void Cut(Cells& cells) {
   for (std::size_t c = 0; c < kColumns; ++c) {
-    if (IsNameColumn(c)) continue;
-    if (kTable[c].maxChars != 0 && text::Len(cells[c]) > kTable[c].maxChars) {
-      cells[c] = text::Left(cells[c], static_cast<long long>(kTable[c].maxChars));
-    }
+    if (IsNameColumn(c) || kTable[c].maxChars == 0) continue;
+    cells[c] = CutTo(cells[c], kTable[c].maxChars, c);
   }
 }
 
@@ -108,14 +119,15 @@ std::size_t PrintedWidth(const std::vector<std::size_t>& widths) {
   return std::accumulate(widths.begin(), widths.end(), kColumns + 1);
 }
 
-// Narrows the names' columns, the widest first, until a row fits the page. When figures
-// alone are too wide the table stays wider, up to kMostColumns: an amount is never cut.
-void FitToPage(std::vector<std::size_t>& widths) {
+// Narrows the names' columns, the widest first, down to their floors, until a row fits the
+// page. When figures alone are too wide the table stays wider, up to kMostColumns: an amount
+// is never cut.
+void FitToPage(std::vector<std::size_t>& widths, const std::vector<std::size_t>& floors) {
   while (PrintedWidth(widths) > kPageColumns) {
     std::size_t widest = kColumns;
     std::size_t room = 0;
     for (std::size_t c = 0; c < kColumns; ++c) {
-      const std::size_t floor = kTable[c].fitWidth;
+      const std::size_t floor = floors[c];
       if (floor != 0 && widths[c] > floor && widths[c] - floor > room) {
         widest = c;
         room = widths[c] - floor;
@@ -127,11 +139,7 @@ void FitToPage(std::vector<std::size_t>& widths) {
 }
 
 void CutTo(Cells& cells, const std::vector<std::size_t>& widths) {
-  for (std::size_t c = 0; c < kColumns; ++c) {
-    if (text::Len(cells[c]) > widths[c]) {
-      cells[c] = text::Left(cells[c], static_cast<long long>(widths[c]));
-    }
-  }
+  for (std::size_t c = 0; c < kColumns; ++c) cells[c] = CutTo(cells[c], widths[c], c);
 }
 
 // The column's heading as printed on two rows, read as one: "Montant brut", "Participation".
@@ -175,6 +183,14 @@ std::pair<std::size_t, std::size_t> LongestFigure(const std::vector<const Cells*
                           " a page shows; an amount is never cut");
 }
 
+// Whether the table keeps to the page with its names' columns at their usual floors.
+bool FiguresFit(std::vector<std::size_t> widths) {
+  for (const std::size_t column : {kNameColumn, kProviderColumn}) {
+    widths[column] = std::min(widths[column], kTable[column].fitWidth);
+  }
+  return PrintedWidth(widths) <= kMostColumns;
+}
+
 void Widen(std::vector<std::size_t>& widths, const Cells& cells) {
   for (std::size_t c = 0; c < kColumns; ++c) {
     std::size_t length = text::Len(cells[c]);
@@ -196,17 +212,95 @@ void Pad(Cells& cells, const std::vector<std::size_t>& widths) {
   }
 }
 
+NameKind KindOf(std::size_t column) {
+  return column == kNameColumn ? NameKind::kPerson : NameKind::kProvider;
+}
+
+std::set<std::string> NamesIn(const std::vector<Cells>& body, const std::vector<bool>& detail,
+                              std::size_t column) {
+  std::set<std::string> names;
+  for (std::size_t r = 0; r < body.size(); ++r) {
+    if (detail[r]) names.insert(body[r][column]);
+  }
+  return names;
+}
+
+// The narrowest each names' column may be fitted to: its own floor, or what its names need
+// to print apart, which widens it past its usual width when they need more.
+std::vector<std::size_t> Floors(const std::vector<Cells>& body, const std::vector<bool>& detail,
+                                std::vector<std::size_t>& widths) {
+  std::vector<std::size_t> floors(kColumns);
+  for (std::size_t c = 0; c < kColumns; ++c) floors[c] = kTable[c].fitWidth;
+  for (const std::size_t column : {kNameColumn, kProviderColumn}) {
+    const std::size_t from = std::min(widths[column], floors[column]);
+    floors[column] = NarrowestApart(NamesIn(body, detail, column), KindOf(column), from);
+    widths[column] = std::max(widths[column], floors[column]);
+  }
+  return floors;
+}
+
+// The names' column that takes the table past the page for its names, the one most widened
+// past its usual floor, and the room the page leaves it, never less than that floor.
+std::pair<std::size_t, std::size_t> NarrowedColumn(const std::vector<std::size_t>& widths) {
+  const std::size_t excess = PrintedWidth(widths) - kMostColumns;
+  const auto widened = [&](std::size_t c) {
+    return widths[c] - std::min(widths[c], kTable[c].fitWidth);
+  };
+  const std::size_t column =
+      widened(kNameColumn) >= widened(kProviderColumn) ? kNameColumn : kProviderColumn;
+  const std::size_t floor = kTable[column].fitWidth;
+  return {column, widths[column] > floor + excess ? widths[column] - excess : floor};
+}
+
+// The first line of the beneficiary of the line at.
+std::size_t BeneficiaryStart(const std::vector<InvoiceLine>& lines, std::size_t at) {
+  while (at > 0 && lines[at - 1].civilAide == lines[at].civilAide) --at;
+  return at;
+}
+
+// Where to cut lines so that the names of group are not all on one statement: before the
+// beneficiary of the one of them that comes last; 0 when they are all one beneficiary's.
+std::size_t CutApart(const std::vector<InvoiceLine>& lines, const std::set<std::string>& group,
+                     std::size_t column) {
+  std::set<std::string> seen;
+  std::size_t last = 0;
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    const std::string& name = column == kNameColumn ? lines[line].name : lines[line].provider;
+    if (group.count(name) && seen.insert(name).second) last = line;
+  }
+  return seen.size() > 1 ? BeneficiaryStart(lines, last) : 0;
+}
+
+// The names need more room than the page has left them: some print alike in the room there
+// is. The statement is to be cut where a group of them is cut apart, the cut nearest the
+// middle, so that each part holds fewer of them and, its totals smaller, leaves them more
+// room (LayOutForThePage).
+[[noreturn]] void RefuseNamesTooWide(const std::vector<InvoiceLine>& lines, const Table& table,
+                                     const std::vector<bool>& detail,
+                                     const std::vector<std::size_t>& widths) {
+  const auto [column, room] = NarrowedColumn(widths);
+  const auto distance = [&](std::size_t cut) {
+    return cut > lines.size() / 2 ? cut - lines.size() / 2 : lines.size() / 2 - cut;
+  };
+  std::size_t cut = 0;
+  for (const auto& group : AlikeIn(NamesIn(table.body, detail, column), room, KindOf(column))) {
+    const std::size_t apart = CutApart(lines, group, column);
+    if (apart > 0 && (cut == 0 || distance(apart) < distance(cut))) cut = apart;
+  }
+  throw NamesTooWide("the names of the statement billing invoice " + table.body[0][0] +
+                         " need its table " + std::to_string(PrintedWidth(widths)) +
+                         " columns wide to print apart, more than the " +
+                         std::to_string(kMostColumns) + " a page shows",
+                     cut);
+}
+
 // Each beneficiary's and provider's name as its column prints it, told apart from the others
 // of the statement.
 void ShortenNames(std::vector<Cells>& body, const std::vector<bool>& detail,
                   const std::vector<std::size_t>& widths) {
   for (const std::size_t column : {kNameColumn, kProviderColumn}) {
-    std::set<std::string> names;
-    for (std::size_t r = 0; r < body.size(); ++r) {
-      if (detail[r]) names.insert(body[r][column]);
-    }
-    const NameKind kind = column == kNameColumn ? NameKind::kPerson : NameKind::kProvider;
-    const auto forms = ShortNames(names, widths[column], kind);
+    const std::set<std::string> names = NamesIn(body, detail, column);
+    const auto forms = ShortNames(names, widths[column], KindOf(column));
     for (std::size_t r = 0; r < body.size(); ++r) {
       if (detail[r]) body[r][column] = forms.at(body[r][column]);
     }
@@ -263,8 +357,11 @@ Table LayOutTable(const std::vector<InvoiceLine>& lines) {
   Widen(widths, table.headings2);
   for (const Cells& row : table.body) Widen(widths, row);
   Widen(widths, table.total);
-  FitToPage(widths);
-  if (PrintedWidth(widths) > kMostColumns) RefuseTooWide(table, PrintedWidth(widths));
+  FitToPage(widths, Floors(table.body, detail, widths));
+  if (PrintedWidth(widths) > kMostColumns) {
+    if (FiguresFit(widths)) RefuseNamesTooWide(lines, table, detail, widths);
+    RefuseTooWide(table, PrintedWidth(widths));
+  }
   ShortenNames(table.body, detail, widths);
   for (Cells& row : table.body) CutTo(row, widths);
 

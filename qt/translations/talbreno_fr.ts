@@ -118,5 +118,9 @@
         <source>Impression: the database handed in (TheDatabase) is not a Talbreno store, whose lock keeps two runs of a login apart and whose transaction undoes a preview; nothing was billed</source>
         <translation>Impression : la base transmise (TheDatabase) n&apos;est pas une base Talbreno, dont le verrou sépare deux éditions d&apos;un même utilisateur et dont la transaction annule un aperçu ; rien n&apos;a été facturé</translation>
     </message>
+    <message>
+        <source>Impression: %2 %3, attribute %4, value %5: the text &quot;%1&quot; is %6 characters, more than the %7 its place on the statements has room for; nothing was billed</source>
+        <translation>Impression : %2 %3, attribut %4, valeur %5 : le texte « %1 » fait %6 caractères, plus que les %7 que sa place sur les bordereaux peut contenir ; rien n&apos;a été facturé</translation>
+    </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include "tests/app/Command.h"
 #include "tests/app/DemoFixture.h"
 #include "tests/app/PageGeometry.h"
+#include "tests/app/PrintedNames.h"
 
 namespace talbreno::testing {
 namespace {
@@ -100,6 +101,20 @@ TEST_F(PaperTest, SignOffBlockStandsAtOneHeightWithItsStatementsClosing) {
     EXPECT_TRUE(Holds(pages_[page - 1], "Fait")) << "page " << page
                                                  << " holds the sign-off block without its "
                                                     "statement's closing";
+  }
+}
+
+// Every beneficiary's name on the PDF and on the dot-matrix text: no word cut without its stop,
+// no two people alike on one statement, and on the PDF no rule through a name.
+TEST_F(PaperTest, NamesShowTheirCutsAndNoTwoPeoplePrintAlike) {
+  const auto names = NamesInDatabase(Folder() / "run.db");
+  for (const auto& [paper, printed] :
+       {std::pair{"PDF", NamesOnPages(pages_)},
+        std::pair{"dot-matrix", NamesOnDotMatrix(ReadAll(Folder() / "run.txt"))}}) {
+    SCOPED_TRACE(paper);
+    EXPECT_EQ(printed.size(), 12u) << "the names of every statement were read";
+    const std::vector<std::string> faults = NameFaults(printed, names);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
   }
 }
 

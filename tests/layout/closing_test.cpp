@@ -237,11 +237,17 @@ TEST_F(Closing, FirstSignatureRowColumns) {
     Row cells;
     std::string line;
   };
+  const std::string town = "Fait à Châlons-en-Champagne, le 30/06/2002";        // 42
+  const std::string signatory = "Le Chef du Service des Prestations Sociales";  // 43
   const Case cases[] = {
-      {{fortyFive, "b", "c"}, text::Left(fortyFive, 40) + "b" + Space(34) + "c"},
       {{"ten chars!", "b", "c"}, "ten chars!" + Space(30) + "b" + Space(34) + "c"},
-      // A second cell wider than its 35 columns is printed whole and pushes the third on.
-      {{"a", forty, "c"}, "a" + Space(39) + forty + "c"},
+      // A cell as wide as its columns or wider is printed whole, a blank after it, and pushes
+      // the next on: cut, the town line lost its date and a signatory part of its title.
+      {{fortyFive, "b", "c"}, fortyFive + " b" + Space(34) + "c"},
+      {{forty, "b", "c"}, forty + " b" + Space(34) + "c"},
+      {{"a", forty, "c"}, "a" + Space(39) + forty + " c"},
+      {{town, signatory, "Le Président du Conseil Général"},
+       town + " " + signatory + " Le Président du Conseil Général"},
   };
   for (const Case& c : cases) {
     ClosingSection section;

@@ -86,6 +86,7 @@ struct Scenario {
   bool commitFails = false;
   bool statementUnreadable = false;
   const char* changeoverDay = nullptr;  // CONSTANTESPAIE's, when the scenario sets it
+  std::string secondSignatory = {};  // TABLES DEPARTEMENT's, when given
   Kind expected = Kind::kPrinted;
 };
 
@@ -96,6 +97,10 @@ const Scenario kScenarios[] = {
     {.name = "OtherEntity", .entity = "56", .expected = Kind::kRefused},
     {.name = "EntityWithABlank", .entity = "5 5", .expected = Kind::kRefused},
     {.name = "NotAPayingFund", .funds = {"XX"}, .expected = Kind::kRefused},
+    // Printed from column 76, it would end past column 132.
+    {.name = "SignatoryPastThePage",
+     .secondSignatory = std::string(58, 'S'),
+     .expected = Kind::kRefused},
     {.name = "LockHeld", .lockHeld = true, .expected = Kind::kFailed},
     {.name = "SecondRun", .billedBefore = true, .expected = Kind::kNothingToPrint},
     {.name = "Reprint", .reprint = true, .billedBefore = true},
@@ -191,6 +196,11 @@ class ScenarioTest : public ::testing::TestWithParam<std::tuple<StoreKind, Scena
       DynamicArray item(constants->Read("1")->Value());
       item.SetValue(9, scenario().changeoverDay);
       constants->Write("1", item.Value());
+    }
+    if (!scenario().secondSignatory.empty()) {
+      const auto texts = store->OpenFile("TABLES")->Read("DEPARTEMENT");
+      texts->SetValue(5, 2, scenario().secondSignatory);
+      texts->DBWrite();
     }
     if (scenario().billedBefore) {
       Scenario first;

@@ -157,8 +157,10 @@ class LayoutChecker {
     EXPECT_EQ(Cents(amount), net_);
     const auto& s1 = Row(next_ + 6);
     ASSERT_EQ(s1.size(), 3u);
-    EXPECT_LE(text::Len(s1[0]), 40u);
-    EXPECT_LE(text::Len(s1[1]), 35u) << "the closing pads S1 cell 2 to 35 characters";
+    // The town line whole, its date's year with it.
+    EXPECT_EQ(s1[0].rfind("Fait à ", 0), 0u) << s1[0];
+    const std::string date = s1[0].substr(std::max<std::size_t>(s1[0].size(), 15) - 15);
+    EXPECT_TRUE(date.rfind(", le ", 0) == 0 && date[7] == '/' && date[10] == '/') << s1[0];
     EXPECT_EQ(Row(next_ + 7).size(), 5u);
     EXPECT_EQ(rows_.size(), next_ + 9) << "S3 and S4 end the record";
   }

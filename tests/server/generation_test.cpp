@@ -143,9 +143,8 @@ TEST_F(ServerTest, BadRunsFailNamingWhatIsWrong) {
          texts->DBWrite();
        },
        "200112", funds,
-       "the département's text \"Pour le Président et par délégation,\" (TABLES DEPARTEMENT, "
-       "attribute 6, value 3) is 36 characters: printed from column 98 it would end in column "
-       "133, past the page's 132"},
+       "the text \"Pour le Président et par délégation,\" (TABLES DEPARTEMENT, attribute 6, "
+       "value 3) is 36 characters, more than the 35 its place on the statement has room for"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

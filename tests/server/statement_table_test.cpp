@@ -4,6 +4,7 @@
 #include "server/Lookups.h"
 #include "server/Money.h"
 #include "server/ShortNames.h"
+#include "server/StatementSplit.h"
 #include "server/StatementTable.h"
 
 namespace server {
@@ -109,7 +110,7 @@ TEST(StatementTableTest, ATotalPastWhatThePageShowsIsRefusedNamedWhole) {
 }
 
 // Names wider than their column, as a statement meets them: cut at the width, each pair would
-// print alike.
+// print alike, and the cut surnames would read as whole ones ("BLANCHA", "VINCEN").
 TEST(StatementTableTest, NamesThatWouldPrintAlikeWhenCutPrintApart) {
   struct Case {
     const char* what;
@@ -122,16 +123,24 @@ TEST(StatementTableTest, NamesThatWouldPrintAlikeWhenCutPrintApart) {
        NameKind::kPerson,
        12,
        {{"BLANCHARD Paulette", "BLANCHARD P."}, {"BLANCHARD Hélène", "BLANCHARD H."}}},
-      {"the surname gives way to the initial",
+      {"a cut surname ends with a stop",
        NameKind::kPerson,
        10,
-       {{"BLANCHARD Paulette", "BLANCHA P."}, {"BLANCHARD Hélène", "BLANCHA H."}}},
+       {{"BLANCHARD Paulette", "BLANCH. P."}, {"BLANCHARD Hélène", "BLANCH. H."}}},
       {"one initial alike: more letters",
        NameKind::kPerson,
        12,
-       {{"BLANCHARD Paulette", "BLANCHAR Pa."},
-        {"BLANCHARD Pierre", "BLANCHAR Pi."},
+       {{"BLANCHARD Paulette", "BLANCHA. Pa."},
+        {"BLANCHARD Pierre", "BLANCHA. Pi."},
         {"BLANCHARD Hélène", "BLANCHARD H."}}},
+      {"two first letters alike",
+       NameKind::kPerson,
+       10,
+       {{"VINCENT Jacques", "VINCE. Ja."}, {"VINCENT Jeanne", "VINCE. Je."}}},
+      {"the surname keeps its first three letters",
+       NameKind::kPerson,
+       14,
+       {{"LE GOFF Marie-Thérèse", "LE G. Marie-T."}, {"LE GOFF Marie-Louise", "LE G. Marie-L."}}},
       {"a surname of two words",
        NameKind::kPerson,
        10,
@@ -140,22 +149,27 @@ TEST(StatementTableTest, NamesThatWouldPrintAlikeWhenCutPrintApart) {
        NameKind::kPerson,
        10,
        {{"VIDAL Aimé", "VIDAL Aimé"}, {"VIDAL Aimée", "VIDAL A."}}},
-      {"providers keep their place",
+      {"a name of another shape is cut with its stop",
+       NameKind::kPerson,
+       10,
+       {{"de la Tour Jeanne", "de la Tou."}, {"de la Motte Anne", "de la Mot."}}},
+      {"providers keep their place, cut with its stop",
        NameKind::kProvider,
        7,
-       {{"ADMR Bar-le-Duc", "A.Bar-l"},
-        {"ADMR Spincourt", "A.Spinc"},
-        {"P.Verte Montmédy", "P.Montm"},
-        {"P.Verte Varennes", "P.Varen"}}},
+       {{"ADMR Bar-le-Duc", "A.Bar."},
+        {"ADMR Spincourt", "A.Spin."},
+        {"P.Verte Montmédy", "P.Mont."},
+        {"P.Verte Varennes", "P.Vare."}}},
       {"one place, two kinds",
        NameKind::kProvider,
        7,
-       {{"ADMR Verdun", "AD.Verd"}, {"ASMAD Verdun", "AS.Verd"}}},
+       {{"ADMR Verdun", "AD.Ver."}, {"ASMAD Verdun", "AS.Ver."}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::set<std::string> names;
     for (const auto& [name, printed] : c.printed) names.insert(name);
+    EXPECT_LE(NarrowestApart(names, c.kind, 1), c.width);
     const auto forms = ShortNames(names, c.width, c.kind);
     std::set<std::string> distinct;
     for (const auto& [name, printed] : c.printed) {
@@ -165,6 +179,40 @@ TEST(StatementTableTest, NamesThatWouldPrintAlikeWhenCutPrintApart) {
     }
     EXPECT_EQ(distinct.size(), names.size());
   }
+}
+
+// Names alike as far as a narrow column shows them, first names and all: only a wider column
+// tells them apart, and it is as narrow as that allows. The first pair printed "D Paulette"
+// twice, the second "DUPONT- A." twice, the third "VINCENT J." twice or a one-letter surname.
+TEST(StatementTableTest, NamesAlikeAsFarAsTheColumnShowsNeedAWiderOne) {
+  struct Case {
+    std::string first;
+    std::string second;
+    std::size_t narrowest;
+    std::string firstPrinted;
+    std::string secondPrinted;
+  };
+  const Case cases[] = {
+      {"DUPONT-MOREL Paulette", "DUPONT-MOREAU Paulette", 15, "DUPONT-MOREL P.", "DUPONT-MORE. P."},
+      {"DUPONT-MOREL Anne", "DUPONT-MOREAU Anne", 15, "DUPONT-MOREL A.", "DUPONT-MORE. A."},
+      {"VINCENT Jacques", "VINCENT Jacqueline", 12, "VIN. Jacques", "VIN. Jacque."},
+      // Not "LE. Marie-T." in 13: blanks are no letters.
+      {"LE GOFF Marie-Thérèse", "LE GOFF Marie-Louise", 14, "LE G. Marie-T.", "LE G. Marie-L."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    const std::set<std::string> names = {c.first, c.second};
+    EXPECT_EQ(NarrowestApart(names, NameKind::kPerson, 10), c.narrowest);
+    const auto forms = ShortNames(names, c.narrowest, NameKind::kPerson);
+    EXPECT_EQ(forms.at(c.first), c.firstPrinted);
+    EXPECT_EQ(forms.at(c.second), c.secondPrinted);
+  }
+  // Blanks alone make no other person: such names may print alike.
+  const std::set<std::string> blanks = {"DUPONT-MOREL  Anne", "DUPONT-MOREL Anne "};
+  EXPECT_EQ(NarrowestApart(blanks, NameKind::kPerson, 10), 10u);
+  const auto forms = ShortNames(blanks, 10, NameKind::kPerson);
+  EXPECT_EQ(forms.at("DUPONT-MOREL  Anne"), "DUPONT. A.");
+  EXPECT_EQ(forms.at("DUPONT-MOREL Anne "), "DUPONT. A.");
 }
 
 // On a statement whose figures leave the names ten columns, two beneficiaries of one surname
@@ -184,6 +232,62 @@ TEST(StatementTableTest, AStatementPrintsEachBeneficiarysNameApart) {
   EXPECT_NE(Trim(table.body[0][1]), Trim(table.body[3][1]));
   EXPECT_NE(table.body[0][1].find(" P."), std::string::npos) << table.body[0][1];
   EXPECT_NE(table.body[3][1].find(" H."), std::string::npos) << table.body[3][1];
+}
+
+// On a statement whose figures leave the names little room, two people alike to their first
+// name's initial and past it: the name column takes the room the provider's has, the row
+// still keeps to the page, and each prints apart.
+TEST(StatementTableTest, NamesThatNeedRoomTakeItFromTheColumnsThatHaveIt) {
+  std::vector<InvoiceLine> lines = {Invoice("0000001", "000001", 1234567),
+                                    Invoice("0000002", "000002", 1234567)};
+  lines[0].name = "DUPONT-MOREAU Anne";
+  lines[1].name = "DUPONT-MOREL Anne";
+  lines[0].sector = lines[1].sector = "Woëvre-Nord";
+  const Table table = LayOutTable(lines);
+  ASSERT_EQ(table.body.size(), 2u);
+  EXPECT_EQ(Trim(table.body[0][1]), "DUPONT-MOREAU A.");
+  EXPECT_EQ(Trim(table.body[1][1]), "DUPONT-MOREL A.");
+  EXPECT_EQ(text::Len(table.body[0][1]), 16u);
+  EXPECT_EQ(Trim(table.body[0][3]), "A.à dom.") << "the provider gave way";
+  EXPECT_EQ(Trim(table.body[0][4]), "Woëvre-No.") << "a sector's cut is marked too";
+  for (const Cells& row : table.body) EXPECT_EQ(PrintedWidth(row), 132u);
+
+  // With figures ten times as wide no column has that room left: the refusal blames the
+  // names, not an amount.
+  for (InvoiceLine& line : lines) line = Invoice(line.key, line.civilAide, 123456789);
+  lines[0].name = "DUPONT-MOREAU Anne";
+  lines[1].name = "DUPONT-MOREL Anne";
+  EXPECT_NE(Refusal(lines).find("the names of the statement billing invoice 0000001 need its "
+                                "table 137 columns wide to print apart"),
+            std::string::npos)
+      << Refusal(lines);
+}
+
+// Where the figures leave the names no room to print two people (providers) apart, the
+// statement is cut between them, once: halving it would have made three statements of these
+// eight invoices.
+TEST(StatementTableTest, NamesTheRoomCannotTellApartGoToTwoStatements) {
+  const std::vector<std::string> people = {
+      "AUBERT Jean",  "DUPONT-MOREAU Anne", "DUPONT-MOREL Anne", "MARTIN Paul",
+      "PETIT Louise", "ROUX Marie",         "SIMON Pierre",      "VIDAL Aimé"};
+  for (const bool providers : {false, true}) {
+    SCOPED_TRACE(providers ? "providers" : "people");
+    std::vector<InvoiceLine> lines;
+    for (std::size_t n = 0; n < people.size(); ++n) {
+      const std::string number = std::to_string(n);
+      lines.push_back(Invoice("000000" + number, "00000" + number, 123456789));
+      lines.back().name = providers && n == 1   ? "BLANC Louis"
+                          : providers && n == 2 ? "BRUN Henri"
+                                                : people[n];
+      lines.back().provider = providers && n == 1   ? "Association de Bar-le-Duc-Nord"
+                              : providers && n == 2 ? "Association de Bar-le-Duc-Sud"
+                                                    : "ADMR Verdun";
+    }
+    const auto statements = LayOutForThePage(lines);
+    ASSERT_EQ(statements.size(), 2u);
+    EXPECT_EQ(statements[0].first.back().key, "0000001");
+    EXPECT_EQ(statements[1].first.front().key, "0000002");
+  }
 }
 
 }  // namespace
