@@ -86,7 +86,7 @@ struct Scenario {
   bool commitFails = false;
   bool statementUnreadable = false;
   const char* changeoverDay = nullptr;  // CONSTANTESPAIE's, when the scenario sets it
-  std::string secondSignatory = {};  // TABLES DEPARTEMENT's, when given
+  std::string secondSignatory = {};     // TABLES DEPARTEMENT's, when given
   Kind expected = Kind::kPrinted;
 };
 
