@@ -94,35 +94,32 @@ void CheckFundsKnown(orbalink::Store& store, const Request& request) {
   }
 }
 
+// An attribute of a reference item; "" when the file or the item is not there (a database
+// that never recorded it).
+std::string AttributeOf(orbalink::Store& store, const std::string& file, const std::string& item,
+                        long attribute) {
+  if (!store.HasFile(file)) return "";
+  try {
+    return store.OpenFile(file)->Read(item)->Value(attribute);
+  } catch (const DbError& error) {
+    if (error.Number() == kErrNotFound) return "";
+    throw;
+  }
+}
+
 // The day the département's money became the euro: the run tells a statement's francs from
 // its euros by it. A value that is not a day number would bill francs as euros; a database
 // that holds none has only ever known euros.
 void CheckChangeoverDay(orbalink::Store& store) {
-  if (!store.HasFile("CONSTANTESPAIE")) return;
-  std::string day;
-  try {
-    day = store.OpenFile("CONSTANTESPAIE")
-              ->Read(server::constantespaie::kItem)
-              ->Value(server::constantespaie::kBasculeEuro);
-  } catch (const DbError& error) {
-    if (error.Number() == kErrNotFound) return;
-    throw;
-  }
+  const std::string day = AttributeOf(store, "CONSTANTESPAIE", server::constantespaie::kItem,
+                                      server::constantespaie::kBasculeEuro);
   if (day.find_first_not_of(' ') == std::string::npos || words::ChangeoverDay(&store)) return;
   Refuse(RefusalReason::kChangeoverUnreadable, Code::kNone, {day});
 }
 
 void CheckEntityKnown(orbalink::Store& store, const std::string& entity) {
-  if (!store.HasFile("TABLES")) return;
-  std::string known;
-  try {
-    known = store.OpenFile("TABLES")
-                ->Read(server::tables::kDepartement)
-                ->Value(server::tables::kEntite);
-  } catch (const DbError& error) {
-    if (error.Number() == kErrNotFound) return;
-    throw;
-  }
+  const std::string known =
+      AttributeOf(store, "TABLES", server::tables::kDepartement, server::tables::kEntite);
   if (known.empty() || known == entity) return;
   Refuse(RefusalReason::kOtherEntity, Code::kEntity, {entity, server::tables::kDepartement, known});
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ inline CommandResult RunTalbreno(const std::filesystem::path& folder,
   result.err = ReadAll(folder / ".stderr");
   for (const char* name : {".stdin", ".stdout", ".stderr"}) std::filesystem::remove(folder / name);
   return result;
+}
+
+// The command a failed or stopped run gives to print its statements, on the line after
+// "... with:"; "" when it gives none.
+inline std::string RecoveryCommand(const std::string& said) {
+  std::smatch found;
+  if (!std::regex_search(said, found, std::regex("with:\n  (talbreno [^\n]*)\n"))) return "";
+  return found[1];
 }
 
 // The files of folder, by name.

@@ -43,13 +43,6 @@ class NoQueues : public platform::Spooler {
   }
 };
 
-// The command the run gives to print its statements, on the line after "... with:".
-std::string RecoveryCommand(const std::string& said) {
-  std::smatch found;
-  if (!std::regex_search(said, found, std::regex("with:\n  (talbreno [^\n]*)\n"))) return "";
-  return found[1];
-}
-
 // Runs a command line the run printed, as a user would paste it into a shell in folder.
 CommandResult RunPasted(const std::filesystem::path& folder, const std::string& line) {
   const std::string prefix = "talbreno ";

@@ -29,13 +29,6 @@ class InterruptTest : public FaultFixture {
   }
 };
 
-// The command the run gives, on the line after "... with:".
-std::string RecoveryCommand(const std::string& said) {
-  std::smatch found;
-  if (!std::regex_search(said, found, std::regex("with:\n  (talbreno [^\n]*)\n"))) return "";
-  return found[1];
-}
-
 TEST_F(InterruptTest, ASignalBeforeEachWriteStopsTheRunCleanly) {
   const RunScenario run = Reference(PrintArgs());
   const long writes = static_cast<long>(run.writes.size());
