@@ -94,6 +94,7 @@ void Ctr_Talbreno::Entete_Tableau_Bordereau_Fact() {
   }
   Variables::W_Colonnes = std::make_shared<DynamicArray>();
   Variables::W_HautTableau = 0;
+  Variables::W_RuleGaps.clear();
   const std::string blankRow = PrintHeadings(printer, record, W_Rang, count, separator);
   W_Rang += 1;
   PrintSubheadings(printer, record, W_Rang, count, separator);

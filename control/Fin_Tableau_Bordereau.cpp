@@ -5,6 +5,7 @@
 #include "data/ArchiveLayout.h"
 #include "layout/Columns.h"
 #include "layout/Layout.h"
+#include "layout/RuleGaps.h"
 #include "layout/Sections.h"
 
 namespace talbreno {
@@ -47,7 +48,7 @@ void Ctr_Talbreno::Fin_Tableau_Bordereau() {
   for (long i = 1; i <= kStatementColumns; ++i) {
     if (!layout::IsDotMatrix(printer)) {
       const float x = layout::ColumnX(page::Columns(), i);
-      printer.Line(x, top, x, bottom);
+      layout::DrawRule(printer, x, top, bottom, Variables::W_RuleGaps, i);
     }
     // Forward to the first "#4" or "#5", then on to "#5" or the end of the record.
     W_Rang = layout::NextTotalsMarker(record, W_Rang);

@@ -5,6 +5,7 @@
 #include "control/PageState.h"
 #include "control/Variables.h"
 #include "layout/Layout.h"
+#include "layout/RuleGaps.h"
 
 namespace talbreno {
 namespace {
@@ -21,17 +22,26 @@ bool IsDetailRow(const DynamicArray& record, long row) {
 }
 
 // One row, its cells as stored between separators; a row with no cells prints nothing.
-// A row whose second cell holds "Total" is bold on a page printer.
+// A row whose second cell holds "Total" is bold on a page printer. An empty cell is one the
+// next cell is printed across: neither it nor its separator prints, and on a page printer the
+// rule after its column leaves the row out.
 void PrintRow(PrintSurface& printer, const DynamicArray& record, long row,
               const std::string& separator) {
   const long cells = record.DCount(row);
   if (text::InStr(record.Value(row, 2), "Total") > 0) layout::BoldOnPagePrinter(printer);
+  const float top = printer.CurrentY();
   for (long k = 1; k <= cells; ++k) {
-    const std::string cell = separator + record.Value(row, k);
+    const std::string value = record.Value(row, k);
+    if (k < cells && layout::IsSpannedCell(value)) {
+      if (!layout::IsDotMatrix(printer)) {
+        Variables::W_RuleGaps.push_back({k, top, top + printer.TextHeight()});
+      }
+      continue;
+    }
     if (k < cells) {
-      printer.Print(cell, LineEnd::Stay);
+      printer.Print(separator + value, LineEnd::Stay);
     } else {
-      printer.Print(cell + separator, LineEnd::End);
+      printer.Print(separator + value + separator, LineEnd::End);
     }
   }
   printer.SetFontBold(false);

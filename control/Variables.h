@@ -8,6 +8,7 @@
 #include "base/Int16.h"
 #include "base/ObjectRef.h"
 #include "data/Database.h"
+#include "layout/RuleGaps.h"
 
 namespace talbreno {
 
@@ -42,6 +43,9 @@ struct RunState {
   ObjectRef<DynamicArray> W_Colonnes{"W_Colonnes"};
   float W_HautTableau = 0;
   std::string W_SommeLettre;
+  // The stretches of the body's column rules that a total row's figure, wider than its column,
+  // is printed across on the current page: the table end leaves them out of the rules.
+  std::vector<layout::RuleGap> W_RuleGaps;
 
   // A host's run is in progress: the state above is in use, and a call that came in from the
   // run's event processing (or from another control of the process) would overwrite it.
@@ -96,6 +100,7 @@ inline Int16& W_Cm = State.W_Cm;
 inline ObjectRef<DynamicArray>& W_Colonnes = State.W_Colonnes;
 inline float& W_HautTableau = State.W_HautTableau;
 inline std::string& W_SommeLettre = State.W_SommeLettre;
+inline std::vector<layout::RuleGap>& W_RuleGaps = State.W_RuleGaps;
 
 inline bool& RunInProgress = State.RunInProgress;
 inline std::vector<std::string>& StatementsPrinted = State.StatementsPrinted;

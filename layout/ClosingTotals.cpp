@@ -5,6 +5,7 @@
 #include "layout/Closing.h"
 #include "layout/Columns.h"
 #include "layout/Layout.h"
+#include "layout/RuleGaps.h"
 
 namespace talbreno::layout {
 namespace {
@@ -48,6 +49,12 @@ void PrintSecondTotalRow(PrintSurface& printer, const DynamicArray& record, long
   printer.Print(" ", LineEnd::End);
 }
 
+// A cell of T1 after a blank; an empty one is a cell the next is printed across, and prints
+// nothing, so that the next stays under its column.
+void PrintTotalCell(PrintSurface& printer, const std::string& cell) {
+  if (!IsSpannedCell(cell)) printer.Print(" " + cell, LineEnd::Stay);
+}
+
 }  // namespace
 
 void MoveToMarker(const DynamicArray& record, Int16& row, std::string_view marker) {
@@ -70,10 +77,10 @@ void PrintTotalLines(PrintSurface& printer, const DynamicArray& record, Int16& r
   MoveToMarker(record, row, "#5");
   if (record.Value(row + 1) == "%") {
     row += 2;
-    printer.Print(" " + record.Value(row, 1), LineEnd::Stay);
+    PrintTotalCell(printer, record.Value(row, 1));
   }
   for (long cell = 2; cell <= kTotalCells; ++cell) {
-    printer.Print(" " + record.Value(row, cell), LineEnd::Stay);
+    PrintTotalCell(printer, record.Value(row, cell));
   }
   printer.SetFontBold(false);
   page.lines += 1;

@@ -30,15 +30,11 @@ struct Column {
   std::size_t fitWidth;
 };
 
-// A printed row is a separator, then each cell followed by a separator. It must keep to the
-// 132 columns of a landscape page in Courier New 10, which are also a dot-matrix line.
+// A printed row is a separator, then each cell followed by a separator. It keeps to the 132
+// columns of a dot-matrix line, which are also a landscape page in Courier New 10, whatever
+// the figures: a line any longer would wrap on the dot-matrix printer and break every row of
+// the table in two.
 constexpr std::size_t kPageColumns = 132;
-
-// Figures alone may make a row wider than that, as far as the 29 cm rule that closes each
-// page: 136 columns of Courier New 10, 6 points each, reach 28,8 cm. A wider row would run
-// past the rule towards the sheet's edge, which a figure must never cross: such a statement
-// is refused rather than printed cut.
-constexpr std::size_t kMostColumns = 136;
 
 // Column 5 is at least nine wide: in a franc statement the euro label of the total line is
 // placed 1,5 cm before it and must end before column 6, where the euro amount starts.
@@ -119,9 +115,8 @@ std::size_t PrintedWidth(const std::vector<std::size_t>& widths) {
   return std::accumulate(widths.begin(), widths.end(), kColumns + 1);
 }
 
-// Narrows the names' columns, the widest first, down to their floors, until a row fits the
-// page. When figures alone are too wide the table stays wider, up to kMostColumns: an amount
-// is never cut.
+// Narrows the columns that have floors, the one farthest above its floor first, down to
+// their floors, until a row fits the page. A column with no floor (0) is not touched.
 void FitToPage(std::vector<std::size_t>& widths, const std::vector<std::size_t>& floors) {
   while (PrintedWidth(widths) > kPageColumns) {
     std::size_t widest = kColumns;
@@ -179,16 +174,22 @@ std::pair<std::size_t, std::size_t> LongestFigure(const std::vector<const Cells*
                                                       : "invoice " + (*rows[row])[0] + ": its";
   throw TooWideForThePage(whose + " \"" + HeadingOf(column) + "\" " + (*rows[row])[column] +
                           " would make the statement's table " + std::to_string(width) +
-                          " columns wide, more than the " + std::to_string(kMostColumns) +
-                          " a page shows; an amount is never cut");
+                          " columns wide, more than the " + std::to_string(kPageColumns) +
+                          " a line holds; an amount is never cut");
 }
 
-// Whether the table keeps to the page with its names' columns at their usual floors.
+// The narrowest a column may ever be: its headings, which are never cut.
+std::size_t HeadingWidth(std::size_t column) {
+  return std::max(text::Len(kTable[column].heading1), text::Len(kTable[column].heading2));
+}
+
+// Whether the table would keep to the page with its names' columns as narrow as their
+// headings: if so, it is the names' need to print apart that makes it too wide.
 bool FiguresFit(std::vector<std::size_t> widths) {
   for (const std::size_t column : {kNameColumn, kProviderColumn}) {
-    widths[column] = std::min(widths[column], kTable[column].fitWidth);
+    widths[column] = std::min(widths[column], HeadingWidth(column));
   }
-  return PrintedWidth(widths) <= kMostColumns;
+  return PrintedWidth(widths) <= kPageColumns;
 }
 
 void Widen(std::vector<std::size_t>& widths, const Cells& cells) {
@@ -240,15 +241,13 @@ std::vector<std::size_t> Floors(const std::vector<Cells>& body, const std::vecto
 }
 
 // The names' column that takes the table past the page for its names, the one most widened
-// past its usual floor, and the room the page leaves it, never less than that floor.
+// past its headings, and the room the page leaves it, never less than its headings.
 std::pair<std::size_t, std::size_t> NarrowedColumn(const std::vector<std::size_t>& widths) {
-  const std::size_t excess = PrintedWidth(widths) - kMostColumns;
-  const auto widened = [&](std::size_t c) {
-    return widths[c] - std::min(widths[c], kTable[c].fitWidth);
-  };
+  const std::size_t excess = PrintedWidth(widths) - kPageColumns;
+  const auto widened = [&](std::size_t c) { return widths[c] - HeadingWidth(c); };
   const std::size_t column =
       widened(kNameColumn) >= widened(kProviderColumn) ? kNameColumn : kProviderColumn;
-  const std::size_t floor = kTable[column].fitWidth;
+  const std::size_t floor = HeadingWidth(column);
   return {column, widths[column] > floor + excess ? widths[column] - excess : floor};
 }
 
@@ -290,7 +289,7 @@ std::size_t CutApart(const std::vector<InvoiceLine>& lines, const std::set<std::
   throw NamesTooWide("the names of the statement billing invoice " + table.body[0][0] +
                          " need its table " + std::to_string(PrintedWidth(widths)) +
                          " columns wide to print apart, more than the " +
-                         std::to_string(kMostColumns) + " a page shows",
+                         std::to_string(kPageColumns) + " a line holds",
                      cut);
 }
 
@@ -305,6 +304,86 @@ void ShortenNames(std::vector<Cells>& body, const std::vector<bool>& detail,
       if (detail[r]) body[r][column] = forms.at(body[r][column]);
     }
   }
+}
+
+// A total row's figure wider than its column takes the room of the cell before it, which a
+// total row leaves empty: the hours done that of the hours planned, the gross amount that of
+// the hourly rate, the share that of its rate. So a month's totals, far wider than any
+// invoice's figures, no longer widen the table for every row nor cut the month into several
+// statements. The net amount follows the share and keeps to its own column. The label
+// ("Sous-Total") may take the invoice number's cell when the names' column is narrower.
+struct Spanning {
+  std::size_t cell;
+  std::size_t before;
+};
+constexpr std::size_t kLabelColumn = kNameColumn;
+constexpr Spanning kSpanningTotals[] = {{kLabelColumn, 0}, {8, 7}, {10, 9}, {12, 11}};
+
+// The floors of the figures' columns that span: their detail rows and headings, and as much of
+// each total as the cell before it leaves over.
+std::vector<std::size_t> SpanFloors(const std::vector<std::size_t>& own,
+                                    const std::vector<std::size_t>& widths,
+                                    const std::vector<const Cells*>& totals) {
+  std::vector<std::size_t> floors(kColumns);
+  for (const auto& [cell, before] : kSpanningTotals) {
+    if (cell == kLabelColumn) continue;
+    std::size_t need = 0;
+    for (const Cells* row : totals) need = std::max(need, text::Len((*row)[cell]));
+    const std::size_t room = widths[before] + 1;
+    floors[cell] = std::max(own[cell], need > room ? need - room : 0);
+  }
+  return floors;
+}
+
+// The names' columns as narrow as their headings, where their names still print apart there:
+// the last room a table too wide for a line finds before it is cut in two.
+std::vector<std::size_t> HeadingFloors(const std::vector<Cells>& body,
+                                       const std::vector<bool>& detail) {
+  std::vector<std::size_t> floors(kColumns);
+  for (const std::size_t column : {kNameColumn, kProviderColumn}) {
+    floors[column] =
+        NarrowestApart(NamesIn(body, detail, column), KindOf(column), HeadingWidth(column));
+  }
+  return floors;
+}
+
+// A padded total row with its cells too wide for their columns printed across the cell before
+// them: that cell is stored empty (the layout then prints neither it nor the separator after
+// it) and the wide cell aligned over both columns and the separator between them.
+void SpanTotals(Cells& row, const std::vector<std::size_t>& widths) {
+  for (const auto& [cell, before] : kSpanningTotals) {
+    const std::size_t length = text::Len(row[cell]);
+    if (length <= widths[cell]) continue;
+    const std::size_t blanks = widths[before] + 1 + widths[cell] - length;
+    if (kTable[cell].align == Align::kLeft) {
+      row[cell].append(blanks, ' ');
+    } else {
+      row[cell].insert(0, blanks, ' ');
+    }
+    row[before].clear();
+  }
+}
+
+// The columns' widths: as wide as their cells and headings, then narrowed until a row keeps to
+// a line, in this order: the names' columns to their usual floors, the total rows' figures
+// into the empty cells before them, the names' columns to their headings.
+std::vector<std::size_t> FitWidths(const Table& table, const std::vector<bool>& detail) {
+  std::vector<std::size_t> own(kColumns);
+  for (std::size_t c = 0; c < kColumns; ++c) own[c] = kTable[c].minWidth;
+  Widen(own, table.headings1);
+  Widen(own, table.headings2);
+  std::vector<const Cells*> totals;
+  for (std::size_t r = 0; r < table.body.size(); ++r) {
+    if (detail[r]) Widen(own, table.body[r]);
+    if (!detail[r]) totals.push_back(&table.body[r]);
+  }
+  totals.push_back(&table.total);
+  std::vector<std::size_t> widths = own;
+  for (const Cells* row : totals) Widen(widths, *row);
+  FitToPage(widths, Floors(table.body, detail, widths));
+  FitToPage(widths, SpanFloors(own, widths, totals));
+  FitToPage(widths, HeadingFloors(table.body, detail));
+  return widths;
 }
 
 }  // namespace
@@ -351,24 +430,21 @@ Table LayOutTable(const std::vector<InvoiceLine>& lines) {
   }
   table.total = SumCells("Total", table.sums);
 
-  std::vector<std::size_t> widths(kColumns);
-  for (std::size_t c = 0; c < kColumns; ++c) widths[c] = kTable[c].minWidth;
-  Widen(widths, table.headings1);
-  Widen(widths, table.headings2);
-  for (const Cells& row : table.body) Widen(widths, row);
-  Widen(widths, table.total);
-  FitToPage(widths, Floors(table.body, detail, widths));
-  if (PrintedWidth(widths) > kMostColumns) {
+  const std::vector<std::size_t> widths = FitWidths(table, detail);
+  if (PrintedWidth(widths) > kPageColumns) {
     if (FiguresFit(widths)) RefuseNamesTooWide(lines, table, detail, widths);
     RefuseTooWide(table, PrintedWidth(widths));
   }
   ShortenNames(table.body, detail, widths);
-  for (Cells& row : table.body) CutTo(row, widths);
-
   Pad(table.headings1, widths);
   Pad(table.headings2, widths);
-  for (Cells& row : table.body) Pad(row, widths);
+  for (std::size_t r = 0; r < table.body.size(); ++r) {
+    if (detail[r]) CutTo(table.body[r], widths);
+    Pad(table.body[r], widths);
+    if (!detail[r]) SpanTotals(table.body[r], widths);
+  }
   Pad(table.total, widths);
+  SpanTotals(table.total, widths);
   for (std::size_t c = 0; c < kColumns; ++c) {
     table.widths.push_back(std::string(widths[c], '-'));
   }
