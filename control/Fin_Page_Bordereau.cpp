@@ -44,8 +44,13 @@ void Ctr_Talbreno::Fin_Page_Bordereau() {
     ContinueOnNewPage(false);
   }
   printer.SetCurrentX(0);
-  printer.Print(record.Value(W_Rang), LineEnd::End);
+  printer.Print(record.Value(W_Rang, 1), LineEnd::End);
   Variables::W_NbLignes += 1;
+  // A statement that is one part of several says so under its sentence.
+  if (layout::HasPartSentence(record, W_Rang)) {
+    printer.Print(record.Value(W_Rang, 2), LineEnd::End);
+    Variables::W_NbLignes += 1;
+  }
   W_Rang += 1;
   printer.Print(" ", LineEnd::End);
 

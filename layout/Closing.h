@@ -41,9 +41,13 @@ void SkipTotalLines(const DynamicArray& record, Int16& row);
 // after the label and the amount in words when the record has them ("#7"), else two rows on.
 long FirstSignatureRow(const DynamicArray& record, long sentenceRow);
 
-// The lines the closing prints from its sentence on: the sentence and a blank, the label, the
-// amount in words and a blank when the record has them, S1, S2 with its three titles below,
-// and S3 and S4 when they are not empty.
+// Whether the closing sentence at sentenceRow is followed by a second value: the line saying
+// which part of several statements this one is.
+bool HasPartSentence(const DynamicArray& record, long sentenceRow);
+
+// The lines the closing prints from its sentence on: the sentence (and its part line) and a
+// blank, the label, the amount in words and a blank when the record has them, S1, S2 with its
+// three titles below, and S3 and S4 when they are not empty.
 long ClosingLineCount(const DynamicArray& record, long sentenceRow);
 
 // The signature rows S1 and S2, then S3 and S4 when they are not empty. Starts on S1 and

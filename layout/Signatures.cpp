@@ -53,13 +53,18 @@ long FirstSignatureRow(const DynamicArray& record, long sentenceRow) {
   return sentenceRow + (record.Value(sentenceRow + 1) == "#7" ? 5 : 3);
 }
 
+bool HasPartSentence(const DynamicArray& record, long sentenceRow) {
+  return record.DCount(sentenceRow) > 1;
+}
+
 long ClosingLineCount(const DynamicArray& record, long sentenceRow) {
   const bool amount = record.Value(sentenceRow + 1) == "#7";
   const long signatures = FirstSignatureRow(record, sentenceRow);
-  constexpr long kSentenceLines = 2;  // the sentence and a blank
-  constexpr long kAmountLines = 3;    // the label, the words and a blank
+  // The sentence, the part it is of several when it is one, and a blank.
+  const long sentenceLines = HasPartSentence(record, sentenceRow) ? 3 : 2;
+  constexpr long kAmountLines = 3;  // the label, the words and a blank
   constexpr long kSecondRowLines = 1 + (kSecondRowRightCells - 2);
-  long lines = kSentenceLines + (amount ? kAmountLines : 0) + 1 + kSecondRowLines;
+  long lines = sentenceLines + (amount ? kAmountLines : 0) + 1 + kSecondRowLines;
   for (long row = signatures + 2; row <= signatures + 3; ++row) {
     if (!record.Value(row).empty()) lines += 1;
   }

@@ -36,6 +36,16 @@ std::string LastDay(const std::string& period) {
   return std::to_string(day) + "/" + period.substr(4, 2) + "/" + period.substr(0, 4);
 }
 
+// Where a fund and activity's invoices went on several statements, each says which part it is
+// and the numbers of the whole, so that the fund can tell a part from a whole statement.
+std::string PartSentence(const StatementHead& head) {
+  const long last = head.firstPart + head.parts - 1;
+  return "Partie " + std::to_string(head.number - head.firstPart + 1) + " sur " +
+         std::to_string(head.parts) + " de la suite de bordereaux n° " +
+         StatementNumber(head.firstPart) + (head.parts == 2 ? " et " : " à ") +
+         StatementNumber(last) + ".";
+}
+
 void HeadingBlock(std::vector<Cells>& rows, const StatementHead& head, const StatementTexts& texts,
                   const Table& table) {
   rows.push_back({texts.department});
@@ -71,9 +81,11 @@ void ClosingSection(std::vector<Cells>& rows, const StatementHead& head,
     rows.push_back(euro);
   }
   rows.push_back({"#6"});
-  rows.push_back({"Le présent bordereau n° " + StatementNumber(head.number) + " comprend " +
-                  Plural(table.invoices, "facture") + " pour " +
-                  Plural(table.beneficiaries, "bénéficiaire") + "."});
+  Cells sentence = {"Le présent bordereau n° " + StatementNumber(head.number) + " comprend " +
+                    Plural(table.invoices, "facture") + " pour " +
+                    Plural(table.beneficiaries, "bénéficiaire") + "."};
+  if (head.parts > 1) sentence.push_back(PartSentence(head));
+  rows.push_back(std::move(sentence));
   rows.push_back({"#7"});
   rows.push_back({"Arrêté le présent bordereau à la somme de :"});
   rows.push_back({FrenchAmount(table.sums.net)});

@@ -18,6 +18,10 @@ struct StatementHead {
   std::string activity;
   std::string period;   // "yyyymm"
   bool francs = false;  // the period is before the changeover to the euro
+  // A fund and activity's invoices too many for one statement go on several in a row, their
+  // numbers following each other: how many, and the first one's number. 1 and 0 when whole.
+  long parts = 1;
+  long firstPart = 0;
 };
 
 // The rows of the record, attribute 1 first. The table's rows are moved into the record, so

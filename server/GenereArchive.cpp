@@ -212,18 +212,26 @@ class Generation {
       lines.push_back(lookups_.Line(invoice.key, invoice.item, francs, statementInFrancs));
       byKey[invoice.key] = &invoice;
     }
-    std::vector<std::string> keys;
     // Sorted in a statement of its own, so that the unsorted lines are gone before the
     // statements are cut and laid out (a parameter lives to the end of its full expression).
     std::vector<InvoiceLine> sorted = InTableOrder(std::move(lines));
+    // Every part laid out before the first is written: each names how many there are.
+    std::vector<std::pair<std::vector<InvoiceLine>, Table>> statements;
     for (auto& part : SplitIntoStatements(std::move(sorted))) {
-      for (auto& [printed, table] : LayOutForThePage(std::move(part))) {
-        const StatementHead head = Head(fundIndex, activity, ++number);
-        RefuseExisting(head.key);
-        archive_->Write(head.key, RecordText(ComposeArchive(head, texts, std::move(table))));
-        for (const InvoiceLine& line : printed) byKey.at(line.key)->statement = head.key;
-        keys.push_back(head.key);
+      for (auto& statement : LayOutForThePage(std::move(part))) {
+        statements.push_back(std::move(statement));
       }
+    }
+    std::vector<std::string> keys;
+    const long firstPart = number + 1;
+    for (auto& [printed, table] : statements) {
+      StatementHead head = Head(fundIndex, activity, ++number);
+      head.parts = static_cast<long>(statements.size());
+      head.firstPart = firstPart;
+      RefuseExisting(head.key);
+      archive_->Write(head.key, RecordText(ComposeArchive(head, texts, std::move(table))));
+      for (const InvoiceLine& line : printed) byKey.at(line.key)->statement = head.key;
+      keys.push_back(head.key);
     }
     return keys;
   }

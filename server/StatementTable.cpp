@@ -1,60 +1,35 @@
 #include "server/StatementTable.h"
 
 #include <algorithm>
-#include <numeric>
 #include <set>
 
 #include "base/Text.h"
+#include "server/ColumnWidths.h"
 #include "server/Lookups.h"
 #include "server/Money.h"
 #include "server/ShortNames.h"
+#include "server/TableColumns.h"
+#include "words/AmountWords.h"
 
 namespace server {
 namespace {
 
 namespace text = talbreno::text;
-
-enum class Align { kLeft, kRight };
-
-struct Column {
-  const char* heading1;
-  const char* heading2;
-  Align align;
-  // Longer texts are cut, so that the table keeps to a landscape page; 0: never cut, as no
-  // figure ever is. A name that must be longer to print apart from another widens it.
-  std::size_t maxChars;
-  std::size_t minWidth;
-  // How narrow the column may be cut when the table is too wide for the page; 0: never cut
-  // (figures and codes are never cut). Never less than the headings, which are not cut, nor
-  // than its names need to print apart.
-  std::size_t fitWidth;
-};
-
-// A printed row is a separator, then each cell followed by a separator. It keeps to the 132
-// columns of a dot-matrix line, which are also a landscape page in Courier New 10, whatever
-// the figures: a line any longer would wrap on the dot-matrix printer and break every row of
-// the table in two.
-constexpr std::size_t kPageColumns = 132;
-
-// Column 5 is at least nine wide: in a franc statement the euro label of the total line is
-// placed 1,5 cm before it and must end before column 6, where the euro amount starts.
-constexpr Column kTable[kColumns] = {
-    {"N° fact.", "", Align::kLeft, 10, 0, 0},
-    {"Bénéfi-", "ciaire", Align::kLeft, 18, 0, 10},
-    {"Dossier", "", Align::kLeft, 8, 0, 0},
-    {"Presta-", "taire", Align::kLeft, 12, 0, 7},
-    {"Secteur", "", Align::kLeft, 10, 9, 9},
-    {"Accord", "", Align::kLeft, 8, 0, 0},
-    {"Période", "", Align::kLeft, 7, 0, 0},
-    {"Heures", "plan", Align::kRight, 0, 0, 0},
-    {"Heures", "réal.", Align::kRight, 0, 0, 0},
-    {"Taux", "horaire", Align::kRight, 0, 0, 0},
-    {"Montant", "brut", Align::kRight, 0, 0, 0},
-    {"Part.", "%", Align::kRight, 0, 0, 0},
-    {"Partici-", "pation", Align::kRight, 0, 0, 0},
-    {"Net à", "payer", Align::kRight, 0, 0, 0},
-    {"GIR", "", Align::kLeft, 3, 0, 0},
-};
+using table::Align;
+using table::FiguresFit;
+using table::FitWidths;
+using table::HeadingWidth;
+using table::IsNameColumn;
+using table::KindOf;
+using table::kNameColumn;
+using table::kPageColumns;
+using table::kProviderColumn;
+using table::kSectorColumn;
+using table::kTable;
+using table::NamesIn;
+using table::PrintedWidth;
+using table::SpansWhenTooWide;
+using table::SpanTotals;
 
 Cells DetailCells(const InvoiceLine& line) {
   return {line.key,
@@ -84,18 +59,6 @@ Cells SumCells(const std::string& label, const Sums& sums) {
   return cells;
 }
 
-// The columns of names, shortened by their own rules rather than cut.
-constexpr std::size_t kNameColumn = 1;
-constexpr std::size_t kProviderColumn = 3;
-
-bool IsNameColumn(std::size_t column) {
-  return column == kNameColumn || column == kProviderColumn;
-}
-
-// The sector's label is a place's name: cut, it ends with a full stop, so that it is never
-// read as another, whole name ("Woëvre-No." for "Woëvre-Nord").
-constexpr std::size_t kSectorColumn = 4;
-
 std::string CutTo(const std::string& cell, std::size_t width, std::size_t column) {
   if (text::Len(cell) <= width) return cell;
   if (column != kSectorColumn || width == 0) {
@@ -108,28 +71,6 @@ void Cut(Cells& cells) {
   for (std::size_t c = 0; c < kColumns; ++c) {
     if (IsNameColumn(c) || kTable[c].maxChars == 0) continue;
     cells[c] = CutTo(cells[c], kTable[c].maxChars, c);
-  }
-}
-
-std::size_t PrintedWidth(const std::vector<std::size_t>& widths) {
-  return std::accumulate(widths.begin(), widths.end(), kColumns + 1);
-}
-
-// Narrows the columns that have floors, the one farthest above its floor first, down to
-// their floors, until a row fits the page. A column with no floor (0) is not touched.
-void FitToPage(std::vector<std::size_t>& widths, const std::vector<std::size_t>& floors) {
-  while (PrintedWidth(widths) > kPageColumns) {
-    std::size_t widest = kColumns;
-    std::size_t room = 0;
-    for (std::size_t c = 0; c < kColumns; ++c) {
-      const std::size_t floor = floors[c];
-      if (floor != 0 && widths[c] > floor && widths[c] - floor > room) {
-        widest = c;
-        room = widths[c] - floor;
-      }
-    }
-    if (widest == kColumns) return;
-    --widths[widest];
   }
 }
 
@@ -146,12 +87,15 @@ std::string HeadingOf(std::size_t column) {
   return first + " " + second;
 }
 
-// The longest figure of the rows, the first one on a tie.
-std::pair<std::size_t, std::size_t> LongestFigure(const std::vector<const Cells*>& rows) {
+// The longest figure of the rows, the first one on a tie; of the total, only those that take
+// their own column's room whatever their width.
+std::pair<std::size_t, std::size_t> LongestFigure(const std::vector<const Cells*>& rows,
+                                                  const Cells* total) {
   std::pair<std::size_t, std::size_t> longest{0, 0};
   std::size_t length = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (std::size_t c = 0; c < kColumns; ++c) {
+      if (rows[r] == total && SpansWhenTooWide(c)) continue;
       if (kTable[c].align == Align::kRight && text::Len((*rows[r])[c]) > length) {
         longest = {r, c};
         length = text::Len((*rows[r])[c]);
@@ -168,7 +112,7 @@ std::pair<std::size_t, std::size_t> LongestFigure(const std::vector<const Cells*
     if (!row[0].empty()) rows.push_back(&row);
   }
   rows.push_back(&table.total);
-  const auto [row, column] = LongestFigure(rows);
+  const auto [row, column] = LongestFigure(rows, &table.total);
   const std::string whose = rows[row] == &table.total ? "the statement billing invoice " +
                                                             table.body[0][0] + ": its total"
                                                       : "invoice " + (*rows[row])[0] + ": its";
@@ -178,26 +122,18 @@ std::pair<std::size_t, std::size_t> LongestFigure(const std::vector<const Cells*
                           " a line holds; an amount is never cut");
 }
 
-// The narrowest a column may ever be: its headings, which are never cut.
-std::size_t HeadingWidth(std::size_t column) {
-  return std::max(text::Len(kTable[column].heading1), text::Len(kTable[column].heading2));
-}
-
-// Whether the table would keep to the page with its names' columns as narrow as their
-// headings: if so, it is the names' need to print apart that makes it too wide.
-bool FiguresFit(std::vector<std::size_t> widths) {
-  for (const std::size_t column : {kNameColumn, kProviderColumn}) {
-    widths[column] = std::min(widths[column], HeadingWidth(column));
-  }
-  return PrintedWidth(widths) <= kPageColumns;
-}
-
-void Widen(std::vector<std::size_t>& widths, const Cells& cells) {
-  for (std::size_t c = 0; c < kColumns; ++c) {
-    std::size_t length = text::Len(cells[c]);
-    if (IsNameColumn(c)) length = std::min(length, kTable[c].maxChars);
-    widths[c] = std::max(widths[c], length);
-  }
+// The closing writes the net total out in words, which go as far as 999.999.999,99 and no
+// further: a statement with more is halved (LayOutForThePage), an invoice with more refused.
+void RefuseTotalPastWords(const Table& table) {
+  std::int64_t most = 1;
+  for (std::size_t digit = 0; digit < talbreno::words::kMaxIntegerDigits + 2; ++digit) most *= 10;
+  if (table.sums.net < most) return;
+  const std::string whose =
+      table.invoices == 1 ? "invoice " + table.body[0][0] + ": its"
+                          : "the statement billing invoice " + table.body[0][0] + ": its total";
+  throw TooWideForThePage(whose + " \"Net à payer\" " + FrenchAmount(table.sums.net) +
+                          " is more than the " + FrenchAmount(most - 1) +
+                          " a statement writes out in words");
 }
 
 void Pad(Cells& cells, const std::vector<std::size_t>& widths) {
@@ -211,33 +147,6 @@ void Pad(Cells& cells, const std::vector<std::size_t>& widths) {
       cells[c].insert(0, blanks, ' ');
     }
   }
-}
-
-NameKind KindOf(std::size_t column) {
-  return column == kNameColumn ? NameKind::kPerson : NameKind::kProvider;
-}
-
-std::set<std::string> NamesIn(const std::vector<Cells>& body, const std::vector<bool>& detail,
-                              std::size_t column) {
-  std::set<std::string> names;
-  for (std::size_t r = 0; r < body.size(); ++r) {
-    if (detail[r]) names.insert(body[r][column]);
-  }
-  return names;
-}
-
-// The narrowest each names' column may be fitted to: its own floor, or what its names need
-// to print apart, which widens it past its usual width when they need more.
-std::vector<std::size_t> Floors(const std::vector<Cells>& body, const std::vector<bool>& detail,
-                                std::vector<std::size_t>& widths) {
-  std::vector<std::size_t> floors(kColumns);
-  for (std::size_t c = 0; c < kColumns; ++c) floors[c] = kTable[c].fitWidth;
-  for (const std::size_t column : {kNameColumn, kProviderColumn}) {
-    const std::size_t from = std::min(widths[column], floors[column]);
-    floors[column] = NarrowestApart(NamesIn(body, detail, column), KindOf(column), from);
-    widths[column] = std::max(widths[column], floors[column]);
-  }
-  return floors;
 }
 
 // The names' column that takes the table past the page for its names, the one most widened
@@ -306,86 +215,6 @@ void ShortenNames(std::vector<Cells>& body, const std::vector<bool>& detail,
   }
 }
 
-// A total row's figure wider than its column takes the room of the cell before it, which a
-// total row leaves empty: the hours done that of the hours planned, the gross amount that of
-// the hourly rate, the share that of its rate. So a month's totals, far wider than any
-// invoice's figures, no longer widen the table for every row nor cut the month into several
-// statements. The net amount follows the share and keeps to its own column. The label
-// ("Sous-Total") may take the invoice number's cell when the names' column is narrower.
-struct Spanning {
-  std::size_t cell;
-  std::size_t before;
-};
-constexpr std::size_t kLabelColumn = kNameColumn;
-constexpr Spanning kSpanningTotals[] = {{kLabelColumn, 0}, {8, 7}, {10, 9}, {12, 11}};
-
-// The floors of the figures' columns that span: their detail rows and headings, and as much of
-// each total as the cell before it leaves over.
-std::vector<std::size_t> SpanFloors(const std::vector<std::size_t>& own,
-                                    const std::vector<std::size_t>& widths,
-                                    const std::vector<const Cells*>& totals) {
-  std::vector<std::size_t> floors(kColumns);
-  for (const auto& [cell, before] : kSpanningTotals) {
-    if (cell == kLabelColumn) continue;
-    std::size_t need = 0;
-    for (const Cells* row : totals) need = std::max(need, text::Len((*row)[cell]));
-    const std::size_t room = widths[before] + 1;
-    floors[cell] = std::max(own[cell], need > room ? need - room : 0);
-  }
-  return floors;
-}
-
-// The names' columns as narrow as their headings, where their names still print apart there:
-// the last room a table too wide for a line finds before it is cut in two.
-std::vector<std::size_t> HeadingFloors(const std::vector<Cells>& body,
-                                       const std::vector<bool>& detail) {
-  std::vector<std::size_t> floors(kColumns);
-  for (const std::size_t column : {kNameColumn, kProviderColumn}) {
-    floors[column] =
-        NarrowestApart(NamesIn(body, detail, column), KindOf(column), HeadingWidth(column));
-  }
-  return floors;
-}
-
-// A padded total row with its cells too wide for their columns printed across the cell before
-// them: that cell is stored empty (the layout then prints neither it nor the separator after
-// it) and the wide cell aligned over both columns and the separator between them.
-void SpanTotals(Cells& row, const std::vector<std::size_t>& widths) {
-  for (const auto& [cell, before] : kSpanningTotals) {
-    const std::size_t length = text::Len(row[cell]);
-    if (length <= widths[cell]) continue;
-    const std::size_t blanks = widths[before] + 1 + widths[cell] - length;
-    if (kTable[cell].align == Align::kLeft) {
-      row[cell].append(blanks, ' ');
-    } else {
-      row[cell].insert(0, blanks, ' ');
-    }
-    row[before].clear();
-  }
-}
-
-// The columns' widths: as wide as their cells and headings, then narrowed until a row keeps to
-// a line, in this order: the names' columns to their usual floors, the total rows' figures
-// into the empty cells before them, the names' columns to their headings.
-std::vector<std::size_t> FitWidths(const Table& table, const std::vector<bool>& detail) {
-  std::vector<std::size_t> own(kColumns);
-  for (std::size_t c = 0; c < kColumns; ++c) own[c] = kTable[c].minWidth;
-  Widen(own, table.headings1);
-  Widen(own, table.headings2);
-  std::vector<const Cells*> totals;
-  for (std::size_t r = 0; r < table.body.size(); ++r) {
-    if (detail[r]) Widen(own, table.body[r]);
-    if (!detail[r]) totals.push_back(&table.body[r]);
-  }
-  totals.push_back(&table.total);
-  std::vector<std::size_t> widths = own;
-  for (const Cells* row : totals) Widen(widths, *row);
-  FitToPage(widths, Floors(table.body, detail, widths));
-  FitToPage(widths, SpanFloors(own, widths, totals));
-  FitToPage(widths, HeadingFloors(table.body, detail));
-  return widths;
-}
-
 }  // namespace
 
 void Sums::Add(const InvoiceLine& line) {
@@ -429,6 +258,7 @@ Table LayOutTable(const std::vector<InvoiceLine>& lines) {
     first = end;
   }
   table.total = SumCells("Total", table.sums);
+  RefuseTotalPastWords(table);
 
   const std::vector<std::size_t> widths = FitWidths(table, detail);
   if (PrintedWidth(widths) > kPageColumns) {

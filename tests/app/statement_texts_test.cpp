@@ -87,9 +87,9 @@ class OnPaperTest : public DemoFixture {
 
 // People whose names differ only past what a ten-column name shows, first names and all: they
 // printed alike ("DUPONT- A." twice), or with their surnames cut unmarked ("VINCEN Ja.",
-// "LE GO Marie-T."). The garde à domicile statement's figures leave their column the room it
-// needs; the aide ménagère's leave none, and a pair alike that far ("D Paulette" twice) goes
-// to two statements rather than print alike.
+// "LE GO Marie-T."). The figures leave the names' column the room it needs on both the garde à
+// domicile statement and the aide ménagère's, whose totals once left none and sent a pair
+// alike that far ("D Paulette" twice) to two statements.
 TEST_F(OnPaperTest, PeopleWhoseNamesDifferPrintApartTheirCutsMarked) {
   const std::vector<std::string> names = {"DUPONT-MOREL Anne",     "DUPONT-MOREAU Anne",
                                           "VINCENT Jacques",       "VINCENT Jeanne",
@@ -104,9 +104,9 @@ TEST_F(OnPaperTest, PeopleWhoseNamesDifferPrintApartTheirCutsMarked) {
     SCOPED_TRACE(paper);
     const std::vector<std::string> faults = NameFaults(printed, inDatabase);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
-    ASSERT_EQ(printed.size(), 4u) << "the fund's three statements, the first halved";
+    ASSERT_EQ(printed.size(), 3u) << "the fund's three statements, whole";
     EXPECT_EQ(printed.begin()->second.count(apart[0]) + printed.begin()->second.count(apart[1]),
-              1u);
+              2u);
     const auto& statement = printed.rbegin()->second;  // the garde's, printed last
     for (std::size_t n = 0; n < names.size(); ++n) {
       ASSERT_EQ(statement.count(files[n]), 1u) << names[n];

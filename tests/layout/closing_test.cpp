@@ -109,6 +109,21 @@ TEST_F(Closing, WithoutFinalTotalStartsWithTheBlankLineThenTheSentence) {
   EXPECT_EQ(closing.footerCalls, 1);
 }
 
+// A statement that is one part of several says which under its sentence, a line more that
+// the page's count and the fit of the closing above the sign-off block both take in.
+TEST_F(Closing, APartOfSeveralStatementsSaysSoUnderItsSentence) {
+  ClosingSection section;
+  section.finalTotal = false;
+  section.part = "Partie 2 sur 3";
+  Close(section);
+  std::vector<std::string> expected = {""};
+  auto closingText = ClosingText(kTwelveThousandWords);
+  closingText.insert(closingText.begin() + 1, "Partie 2 sur 3");
+  expected.insert(expected.end(), closingText.begin(), closingText.end());
+  EXPECT_EQ(Printer().PageText(0), expected);
+  EXPECT_EQ(closing.footerLines, 10 + 9 + 1);
+}
+
 TEST_F(Closing, FinalTotalWithoutSecondRowIsBoldAndEndedByTheBlankLine) {
   const ClosingSection section;
   Close(section);
@@ -130,6 +145,17 @@ TEST_F(Closing, FinalTotalWithoutSecondRowIsBoldAndEndedByTheBlankLine) {
   EXPECT_FALSE(Printer().FontBold());
   EXPECT_EQ(closing.footerLines, 10 + 2 + 9);
   EXPECT_EQ(closing.footerRow, At(section.FirstSignatureOffset() + 3));
+}
+
+// A total printed across the empty cell before it: that cell prints nothing, not even the
+// blank before it, so the total ends under its column.
+TEST_F(Closing, AFinalTotalAcrossTheEmptyCellBeforeItStaysUnderItsColumn) {
+  ClosingSection section;
+  section.firstTotal[9] = "";
+  section.firstTotal[10] = "   t10 t11";
+  Close(section);
+  const std::string firstTotal = " t1 t2 t3 t4 t5 t6 t7 t8 t9    t10 t11 t12 t13 t14 t15";
+  EXPECT_EQ(Printer().PageText(0).at(1), firstTotal);
 }
 
 TEST_F(Closing, SecondTotalRowGoesAtTheColumnRulesWithTheEuroLabelBeforeItsRule) {
@@ -180,18 +206,22 @@ TEST_F(Closing, PageBreakBoundary) {
     bool finalTotal;
     int linesAbove;
     int budget;
+    bool part;  // a 13th line, saying which part of several the statement is
     std::size_t newPages;
   };
   const Case cases[] = {
-      {"18 down, 2 total lines, budget 40", true, 18, 40, 0},
-      {"25 down: 6240 + 2880 ends above 9157", false, 25, 25, 0},
-      {"26 down: 6480 + 2880 does not", false, 26, 25, 1},
-      {"38 down: 9360 + 2880 ends above 12474", false, 38, 40, 0},
-      {"39 down: 9600 + 2880 does not", false, 39, 40, 1},
+      {"18 down, 2 total lines, budget 40", true, 18, 40, false, 0},
+      {"25 down: 6240 + 2880 ends above 9157", false, 25, 25, false, 0},
+      {"26 down: 6480 + 2880 does not", false, 26, 25, false, 1},
+      {"38 down: 9360 + 2880 ends above 12474", false, 38, 40, false, 0},
+      {"39 down: 9600 + 2880 does not", false, 39, 40, false, 1},
+      {"part, 24 down: 6000 + 3120 ends above 9157", false, 24, 25, true, 0},
+      {"part, 25 down: 6240 + 3120 does not", false, 25, 25, true, 1},
   };
   for (const Case& c : cases) {
     ClosingSection section;
     section.finalTotal = c.finalTotal;
+    if (c.part) section.part = "Partie 1 sur 2";
     Printer() = RecordingSurface("Laser");  // a fresh sheet for each case
     Ctr_TalbrenoTestAccess::W_MaxLignes(closing) = c.budget;
     Close(section, 30, c.linesAbove);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/Columns.h"
 #include "tests/support/LayoutFixture.h"
 #include "tests/support/RunFixture.h"
 
@@ -66,6 +67,41 @@ TEST_F(DetailLines, OnlyTotalInTheSecondCellMakesATotalRow) {
     PrintDetail({c.row});
     EXPECT_EQ(Printer().CallsOf("Print").back().bold, c.bold) << c.row[0] << c.row[1] << c.row[2];
   }
+}
+
+// A total row's cell too wide for its column is stored over the empty cell before it: neither
+// that cell nor its separator prints, so the row is as wide as the others, and on a page
+// printer the rule between the two columns leaves the row out.
+TEST_F(DetailLines, ACellPrintedAcrossTheEmptyOneBeforeItCrossesNoRule) {
+  const Rows rows = {{"0001", "DUPONT", "12,00"}, {"", "Sous-Total ", "12,00"}};
+  Printer().SetCurrentY(1200);  // below the headings
+  PrintDetail(rows);
+  const auto prints = Printer().CallsOf("Print");
+  const float rowTop = prints.at(3).y;
+  const float lineHeight = Printer().TextHeight();
+  Variables::W_HautTableau = 1000;
+  Variables::W_Colonnes = std::make_shared<DynamicArray>();
+  for (long i = 1; i <= 15; ++i) layout::SetColumnX(*Variables::W_Colonnes, i, 480.0 * i);
+  control.Fin_Tableau_Bordereau();
+  std::vector<std::pair<float, float>> afterFirst;
+  std::vector<std::pair<float, float>> afterSecond;
+  for (const SurfaceCall& line : Printer().CallsOf("Line")) {
+    if (line.x != line.x2) continue;
+    if (line.x == 480) afterFirst.emplace_back(line.y, line.y2);
+    if (line.x == 960) afterSecond.emplace_back(line.y, line.y2);
+  }
+  ASSERT_EQ(afterFirst.size(), 2u);
+  EXPECT_EQ(afterFirst[0].first, 1000);
+  EXPECT_EQ(afterFirst[0].second, rowTop);
+  EXPECT_EQ(afterFirst[1].first, rowTop + lineHeight);
+  ASSERT_EQ(afterSecond.size(), 1u) << "only the spanned rule has a gap";
+  EXPECT_EQ(afterSecond[0].first, 1000);
+  EXPECT_EQ(afterFirst[1].second, afterSecond[0].second);
+
+  UseDotMatrix();
+  PrintDetail(rows);
+  EXPECT_EQ(Printer().PageText(0),
+            (std::vector<std::string>{":0001:DUPONT:12,00:", ":Sous-Total :12,00:"}));
 }
 
 TEST_F(DetailLines, OneCellRowAndEmptyRow) {

@@ -126,7 +126,8 @@ TEST_F(ServerTest, BadRunsFailNamingWhatIsWrong) {
        },
        "200112", funds,
        "invoice " + selected[2] +
-           ": its \"Montant brut\" 1.234.567.890,12 would make the statement's table "},
+           ": its \"Net à payer\" 1.234.567.890,12 is more than the 999.999.999,99 a statement "
+           "writes out in words"},
       {"invoice period",
        [&] {
          PutSelection(selected);
@@ -226,8 +227,8 @@ TEST_F(ServerTest, AFundAndActivityPastTheRowLimitIsSplitIntoWholeStatements) {
   for (const std::string& key : WorkList()) {
     if (key.rfind(std::string(kDemoEntity) + activity + funds[0], 0) == 0) split.push_back(key);
   }
-  // Two by their rows at least; more when a part's totals are wider than the page shows.
-  ASSERT_GE(split.size(), 2u);
+  // Two by their rows, however large their totals: each says which part it is of the two.
+  ASSERT_EQ(split.size(), 2u);
   for (std::size_t k = 1; k < split.size(); ++k) {
     EXPECT_EQ(std::stol(split[k].substr(split[k].size() - 6)),
               std::stol(split[k - 1].substr(split[k - 1].size() - 6)) + 1);
@@ -239,8 +240,12 @@ TEST_F(ServerTest, AFundAndActivityPastTheRowLimitIsSplitIntoWholeStatements) {
     const auto detail = std::find(rows.begin(), rows.end(), std::vector<std::string>{"#3"});
     const auto end = std::find(rows.begin(), rows.end(), std::vector<std::string>{"#4"});
     EXPECT_LE(static_cast<std::size_t>(end - detail - 1), kMaxStatementRows);
-    EXPECT_NE(std::find(end, rows.end(), std::vector<std::string>{"#7"}), rows.end())
-        << key << " has its closing";
+    const auto closing = std::find(end, rows.end(), std::vector<std::string>{"#6"});
+    ASSERT_NE(closing, rows.end()) << key << " has its closing";
+    const std::string part = key == split[0] ? "1" : "2";
+    EXPECT_EQ(closing[1].at(1), "Partie " + part + " sur 2 de la suite de bordereaux n° " +
+                                    split[0].substr(split[0].size() - 6) + " et " +
+                                    split[1].substr(split[1].size() - 6) + ".");
     onStatements += std::stoul(rows[0].at(6));
   }
   std::size_t ofTheGroup = 0;

@@ -89,22 +89,31 @@ std::vector<InvoiceLine> Amounts(int count, std::int64_t gross) {
   return lines;
 }
 
-TEST(SplitTest, TotalsTooWideForThePageAreHalvedNotRefused) {
-  // A thousand invoices of 1.234.567,89 add up past a billion: no page shows that total.
-  const auto statements = LayOutForThePage(Amounts(1000, 123456789));
+// A fund's month under the row limit is one statement whatever its total up to
+// 999.999.999,99: 29,000 invoices of 34.482,75 add up to 999.999.750,00.
+TEST(SplitTest, AMonthUnderTheRowLimitIsOneStatementWhateverItsTotal) {
+  const auto statements = LayOutForThePage(Amounts(29000, 3448275));
+  ASSERT_EQ(statements.size(), 1u);
+  EXPECT_EQ(statements[0].second.sums.net, 99999975000);
+}
+
+// The closing writes the net total out in words, which stop at 999.999.999,99.
+TEST(SplitTest, TotalsPastWhatWordsSayAreHalvedNotRefused) {
+  // A thousand invoices of 12.345.678,90 add up past twelve billion.
+  const auto statements = LayOutForThePage(Amounts(1000, 1234567890));
   ASSERT_GE(statements.size(), 2u);
   std::size_t invoices = 0;
   std::int64_t gross = 0;
   for (const auto& [lines, table] : statements) {
     EXPECT_EQ(table.invoices, lines.size());
-    EXPECT_LT(table.sums.gross, 100000000000);
+    EXPECT_LT(table.sums.net, 100000000000);
     invoices += table.invoices;
     gross += table.sums.gross;
   }
   EXPECT_EQ(invoices, 1000u);
-  EXPECT_EQ(gross, 123456789000);
+  EXPECT_EQ(gross, 1234567890000);
   // One statement is kept whole when it fits.
-  EXPECT_EQ(LayOutForThePage(Amounts(3, 123456789)).size(), 1u);
+  EXPECT_EQ(LayOutForThePage(Amounts(3, 1234567890)).size(), 1u);
 }
 
 TEST(SplitTest, AnInvoiceTooWideForThePageIsStillRefused) {

@@ -39,10 +39,13 @@ std::string Trim(const std::string& cell) {
                                     : cell.substr(first, cell.find_last_not_of(' ') - first + 1);
 }
 
-// A printed row: a separator, then each cell followed by a separator.
+// A printed row: a separator, then each cell followed by a separator. An empty cell is one the
+// next is printed across: neither it nor its separator prints.
 std::size_t PrintedWidth(const Cells& row) {
-  std::size_t width = row.size() + 1;
-  for (const std::string& cell : row) width += text::Len(cell);
+  std::size_t width = 1;
+  for (const std::string& cell : row) {
+    if (!cell.empty()) width += text::Len(cell) + 1;
+  }
   return width;
 }
 
@@ -55,24 +58,23 @@ std::string Refusal(const std::vector<InvoiceLine>& lines) {
   return "";
 }
 
-// Figures are never cut. Names narrowed, a table may grow past the 132 columns of a
-// dot-matrix line as far as the page's closing rule (136); an amount that would take it
-// further is refused, named whole with its invoice.
+// Figures are never cut and no row passes the 132 columns of a dot-matrix line: the names
+// give way as far as their headings; an amount that would take a row further is refused,
+// named whole with its invoice.
 TEST(StatementTableTest, AnAmountIsPrintedWholeOrTheStatementRefused) {
   struct Case {
     std::int64_t gross;
-    std::size_t width;  // 0: refused
+    std::size_t name;  // the beneficiary column's width; 0: refused
   };
   const Case cases[] = {
-      {123456789, 132},
-      {1234567890, 136},
-      {12345678900, 0},
-      {123456789012, 0},
+      {12345678, 12},
+      {123456789, 10},
+      {1234567890, 0},
   };
   for (const Case& test : cases) {
     const InvoiceLine line = Invoice("0000123", "001234", test.gross);
     SCOPED_TRACE(FrenchAmount(test.gross));
-    if (test.width == 0) {
+    if (test.name == 0) {
       EXPECT_NE(
           Refusal({line}).find("invoice 0000123: its \"Montant brut\" " + FrenchAmount(test.gross) +
                                " would make the statement's table "),
@@ -81,32 +83,68 @@ TEST(StatementTableTest, AnAmountIsPrintedWholeOrTheStatementRefused) {
       continue;
     }
     const Table table = LayOutTable({line});
+    EXPECT_EQ(text::Len(table.body.at(0).at(1)), test.name);
     for (const Cells* row : {&table.body.at(0), &table.total}) {
       EXPECT_EQ(Trim(row->at(10)), FrenchAmount(line.gross));
       EXPECT_EQ(Trim(row->at(12)), FrenchAmount(line.share));
       EXPECT_EQ(Trim(row->at(13)), FrenchAmount(line.net));
-      EXPECT_EQ(PrintedWidth(*row), test.width);
+      EXPECT_LE(PrintedWidth(*row), 132u);
     }
   }
-  EXPECT_NE(Refusal({Invoice("0000123", "001234", 123456789012)})
-                .find("invoice 0000123: its \"Montant brut\" 1.234.567.890,12 would make the "
-                      "statement's table 144 columns wide, more than the 136 a page shows"),
-            std::string::npos);
+  EXPECT_EQ(Refusal({Invoice("0000123", "001234", 1234567890)}),
+            "invoice 0000123: its \"Montant brut\" 12.345.678,90 would make the statement's table "
+            "133 columns wide, more than the 132 a line holds; an amount is never cut");
+  // Past a billion the closing could not write the amount out in words.
+  EXPECT_EQ(Refusal({Invoice("0000123", "001234", 123456789012)}),
+            "invoice 0000123: its \"Net à payer\" 1.080.246.903,86 is more than the "
+            "999.999.999,99 a statement writes out in words");
+
+  // With no share, a gross of 999.999.999,99 fits once the names give way past their usual 10.
+  InvoiceLine widest = Invoice("0000123", "001234", 99999999999);
+  widest.share = 0;
+  widest.net = widest.gross;
+  const Table table = LayOutTable({widest});
+  EXPECT_EQ(PrintedWidth(table.body.at(0)), 132u);
+  EXPECT_EQ(Trim(table.body.at(0).at(1)), "DUPO. J.");
 }
 
-// No invoice is large, but their sum crosses a billion: the total is what the page cannot
-// show, and the refusal names it whole.
-TEST(StatementTableTest, ATotalPastWhatThePageShowsIsRefusedNamedWhole) {
+// No invoice is large, but their sum crosses a billion, more than the closing writes out in
+// words: the refusal names the total whole (LayOutForThePage then halves the statement).
+TEST(StatementTableTest, ATotalPastWhatWordsSayIsRefusedNamedWhole) {
   std::vector<InvoiceLine> lines;
   for (int i = 0; i < 1000; ++i) {
     const std::string number = std::to_string(1000000 + i).substr(1);
     lines.push_back(Invoice("0" + number, number, 123456789));
   }
-  EXPECT_EQ(Refusal(lines).rfind("the statement billing invoice 0000000: its total \"Montant "
-                                 "brut\" 1.234.567.890,00 would make the statement's table ",
-                                 0),
-            0u)
-      << Refusal(lines);
+  EXPECT_EQ(Refusal(lines),
+            "the statement billing invoice 0000000: its total \"Net à payer\" 1.080.246.910,00 "
+            "is more than the 999.999.999,99 a statement writes out in words");
+}
+
+// A month's totals are far wider than its invoices' figures. Where the line has no room for
+// them, a total row prints its hours, gross amount and share across the empty cell before
+// each (stored empty), its label across the invoice number's, and every row keeps to the line.
+TEST(StatementTableTest, TotalsTooWideForTheirColumnsTakeTheEmptyCellBeforeThem) {
+  std::vector<InvoiceLine> lines;
+  for (int i = 0; i < 200; ++i) {
+    const std::string number = std::to_string(1000000 + i).substr(1);
+    lines.push_back(Invoice("0" + number, std::to_string(100000 + i / 2), 99999999));
+  }
+  const Table table = LayOutTable(lines);
+  const Cells& total = table.total;
+  EXPECT_EQ(Trim(total.at(10)), "199.999.998,00");
+  EXPECT_EQ(Trim(total.at(13)), "175.000.000,00");
+  for (const std::size_t empty : {7u, 9u, 11u}) EXPECT_EQ(total.at(empty), "") << empty;
+  const Cells& subtotal = table.body.at(2);
+  ASSERT_EQ(Trim(subtotal.at(1)), "Sous-Total");
+  EXPECT_EQ(subtotal.at(9), "");
+  EXPECT_EQ(Trim(subtotal.at(10)), "1.999.999,98");
+  const std::size_t line = PrintedWidth(table.body.at(0));
+  EXPECT_LE(line, 132u);
+  for (const Cells* row : {&total, &subtotal}) EXPECT_EQ(PrintedWidth(*row), line);
+  // The gross amount's right edge stays its column's: the figures line up.
+  EXPECT_EQ(text::Len(subtotal.at(10)),
+            text::Len(table.body[0].at(9)) + 1 + text::Len(table.body[0].at(10)));
 }
 
 // Names wider than their column, as a statement meets them: cut at the width, each pair would

@@ -70,7 +70,7 @@ Rows ClosingSection::AllRows() const {
   Rows rows{{"#4"}, FifteenCells(), {"#5"}, {finalTotal ? "%" : "no final total"}, firstTotal};
   if (secondTotal) rows.push_back(*secondTotal);
   rows.push_back({"#6"});
-  rows.push_back({sentence});
+  rows.push_back(part.empty() ? Row{sentence} : Row{sentence, part});
   if (notAmount) {
     rows.push_back({*notAmount});
   } else {

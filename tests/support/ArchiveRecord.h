@@ -54,6 +54,8 @@ struct ClosingSection {
   Row firstTotal = TotalRow("t");
   std::optional<Row> secondTotal;
   std::string sentence = "closing sentence C";
+  // The sentence's second value: which part of several statements this one is.
+  std::string part;
   // Without "#7": the row that stands in its place, then the unread row.
   std::optional<std::string> notAmount;
   std::string label = "amount label L";
