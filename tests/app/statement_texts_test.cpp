@@ -75,6 +75,34 @@ class OnPaperTest : public DemoFixture {
     return files;
   }
 
+  // Multiplies the gross amount, the share and the net amount of every invoice of the month's
+  // run by factor, and sets those of the beneficiary with file number whose to the amount.
+  void ScaleAmounts(int factor, const std::string& whose, const std::string& amount) {
+    const auto store = Store();
+    const auto invoices = store->OpenFile("FACTURORG");
+    std::vector<std::string> keys;
+    store->VisitItems("FACTURORG", [&](std::string_view key, std::string_view body) {
+      const DynamicArray item{std::string(body)};
+      if (item.Value(facturorg::kOrga) == "CRAMNE" && item.Value(facturorg::kBordereau).empty()) {
+        keys.emplace_back(key);
+      }
+    });
+    store->InTransaction([&] {
+      for (const std::string& key : keys) {
+        const auto invoice = invoices->Read(key);
+        const bool chosen = invoice->Value(facturorg::kCivilAide) == whose;
+        for (const long attribute :
+             {facturorg::kMontantBrut, facturorg::kParticipation, facturorg::kMontantNet}) {
+          const long long value = std::stoll(invoice->Value(attribute)) * factor;
+          invoice->SetValue(attribute, chosen
+                                           ? (attribute == facturorg::kParticipation ? "0" : amount)
+                                           : std::to_string(value));
+        }
+        invoice->DBWrite();
+      }
+    });
+  }
+
   void SetDepartmentText(long attribute, long value, const std::string& text) {
     const auto item = Store()->OpenFile("TABLES")->Read(tables::kDepartement);
     item->SetValue(attribute, value, text);
@@ -114,6 +142,59 @@ TEST_F(OnPaperTest, PeopleWhoseNamesDifferPrintApartTheirCutsMarked) {
       EXPECT_EQ(form.substr(0, 3), names[n].substr(0, 3)) << "a surname keeps a few letters";
     }
   }
+}
+
+// Whether a column rule runs through the middle of the word's line.
+bool RunsThroughTheMiddle(const Rule& rule, const WordBox& word) {
+  const double middle = (word.yMin + word.yMax) / 2;
+  return !rule.horizontal && rule.at > word.xMin && rule.at < word.xMax && rule.from < middle - 1 &&
+         rule.to > middle + 1;
+}
+
+// A month of large amounts: totals of tens of millions, a beneficiary whose invoices add up
+// past six million. The totals used to widen their columns for every row, taking the table
+// past the 132 columns of a dot-matrix line (wrapped there), and the month was cut into ten
+// statements. Now each activity is one statement, no line passes 132 characters, and a total
+// too wide for its column prints across the empty cell before it: its right edge stays the
+// column's and no rule crosses it.
+TEST_F(OnPaperTest, LargeTotalsKeepToALineAndToOneStatement) {
+  ScaleAmounts(100, "100004", "99999999");
+  PrintBoth();
+  std::istringstream lines(text_);
+  std::size_t longest = 0;
+  for (std::string line; std::getline(lines, line);) {
+    longest = std::max(longest,
+                       static_cast<std::size_t>(std::count_if(
+                           line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; })));
+  }
+  EXPECT_LE(longest, 132u);
+  EXPECT_THAT(text_, HasSubstr(":       6.304.897,98:"));
+  EXPECT_EQ(NamesOnPages(pages_).size(), 3u) << "one statement an activity";
+
+  bool spanned = false;
+  for (std::size_t p = 0; p < pages_.size(); ++p) {
+    std::vector<double> invoiceRights;  // of the gross and the net amounts
+    for (const WordBox& word : pages_[p].words) {
+      if (word.text == "999.999,99") invoiceRights.push_back(word.xMax);
+    }
+    for (const WordBox& word : pages_[p].words) {
+      // The figure's first digit stands where the rule would run, so the rule's ends merge
+      // with its ink in the page image: the rule must leave at least the row's middle out.
+      const bool spanning = word.text == "6.304.897,98";
+      for (const Rule& rule : pages_[p].rules) {
+        EXPECT_FALSE(spanning ? RunsThroughTheMiddle(rule, word) : Crosses(rule, word))
+            << "page " << p + 1 << ": \"" << word.text << "\"";
+      }
+      if (!spanning || invoiceRights.empty()) continue;
+      double nearest = 1000;
+      for (const double right : invoiceRights) {
+        nearest = std::min(nearest, std::abs(right - word.xMax));
+      }
+      EXPECT_LT(nearest, 0.1) << "page " << p + 1 << ": the sub-total ends under its column";
+      spanned = true;
+    }
+  }
+  EXPECT_TRUE(spanned) << "the sub-total found beside its invoices";
 }
 
 // "Fait à <town>, le <date>" and the two signatories on one line, each whole: the town line
