@@ -43,11 +43,10 @@ const std::vector<Command>& Commands() {
       {"print", ToTranslate("Print the statements of a period's unbilled invoices (a normal run)"),
        ToTranslate(
            "The unbilled invoices of up to four funds, up to the period, every activity, are\n"
-           "archived by the server as statements (one per fund and activity, several in a row "
-           "when\n"
-           "one would pass 30,000 rows or its totals the page's width), then printed. A run that\n"
-           "fails after archiving names the statements it billed and the reprint command that\n"
-           "prints them."),
+           "archived by the server as statements (one per fund and activity; several in a row,\n"
+           "each saying which part it is, when one would pass 30,000 rows or 999.999.999,99),\n"
+           "then printed. A run that fails after archiving names the statements it billed and\n"
+           "the reprint command that prints them."),
        DefinePrint},
       {"reprint", ToTranslate("Print again the statements archived for a period"),
        ToTranslate(
