@@ -412,8 +412,12 @@ COLUMNS = [
     ("GIR", "", LEFT, 3, 0, 0),
 ]
 NAME, PROVIDER = 1, 3
-PAGE_COLUMNS, MOST_COLUMNS = 132, 136
+PAGE_COLUMNS = 132
 MAX_STATEMENT_ROWS = 30000
+# A total row's cell too wide for its column printed across the empty cell before it.
+SPANNING = [(NAME, 0), (8, 7), (10, 9), (12, 11)]
+# The closing writes the net total out in words, which stop at nine integer digits.
+MOST_IN_WORDS = 10 ** 11 - 1
 
 # An invoice line: key, beneficiary, name, provider, sector, plan, period, gir,
 # plan hours, hours, rate, gross, share rate, share, net.
@@ -450,10 +454,10 @@ def beneficiary_start(lines, at):
 
 def names_too_wide(lines, body, detail, widths):
     """The cut nearest the middle that parts some names the room left cannot tell apart."""
-    excess = sum(widths) + 16 - MOST_COLUMNS
-    column = NAME if (widths[NAME] - min(widths[NAME], COLUMNS[NAME][5]) >=
-                      widths[PROVIDER] - min(widths[PROVIDER], COLUMNS[PROVIDER][5])) else PROVIDER
-    floor = COLUMNS[column][5]
+    excess = sum(widths) + 16 - PAGE_COLUMNS
+    column = NAME if (widths[NAME] - heading_width(NAME) >=
+                      widths[PROVIDER] - heading_width(PROVIDER)) else PROVIDER
+    floor = heading_width(column)
     room = widths[column] - excess if widths[column] > floor + excess else floor
     field = LINE_NAME if column == NAME else LINE_PROVIDER
     names = {row[column] for row, d in zip(body, detail) if d}
@@ -468,6 +472,67 @@ def names_too_wide(lines, body, detail, widths):
         if cut_at and (not best or abs(cut_at - middle) < abs(best - middle)):
             best = cut_at
     return NamesTooWide(best)
+
+
+def heading_width(column):
+    return max(len(COLUMNS[column][0]), len(COLUMNS[column][1]))
+
+
+def fit_to_page(widths, floors):
+    while sum(widths) + 16 > PAGE_COLUMNS:
+        widest, room = None, 0
+        for c in range(len(COLUMNS)):
+            floor = floors[c]
+            if floor and widths[c] > floor and widths[c] - floor > room:
+                widest, room = c, widths[c] - floor
+        if widest is None:
+            break
+        widths[widest] -= 1
+
+
+def widen(widths, row):
+    for c, cell in enumerate(row):
+        length = len(cell)
+        if c in (NAME, PROVIDER):
+            length = min(length, COLUMNS[c][3])
+        if length > widths[c]:
+            widths[c] = length
+
+
+def fit_widths(headings1, headings2, body, detail, total_row):
+    own = [c[4] for c in COLUMNS]
+    for row in [headings1, headings2] + [row for row, d in zip(body, detail) if d]:
+        widen(own, row)
+    totals = [row for row, d in zip(body, detail) if not d] + [total_row]
+    widths = list(own)
+    for row in totals:
+        widen(widths, row)
+    floors = [c[5] for c in COLUMNS]
+    for column, person in ((NAME, True), (PROVIDER, False)):
+        names = {row[column] for row, d in zip(body, detail) if d}
+        floors[column] = narrowest_apart(names, person, min(widths[column], floors[column]))
+        widths[column] = max(widths[column], floors[column])
+    fit_to_page(widths, floors)
+    floors = [0] * len(COLUMNS)
+    for cell, before in SPANNING[1:]:
+        need = max(len(row[cell]) for row in totals)
+        floors[cell] = max(own[cell], need - widths[before] - 1)
+    fit_to_page(widths, floors)
+    floors = [0] * len(COLUMNS)
+    for column, person in ((NAME, True), (PROVIDER, False)):
+        names = {row[column] for row, d in zip(body, detail) if d}
+        floors[column] = narrowest_apart(names, person, heading_width(column))
+    fit_to_page(widths, floors)
+    return widths
+
+
+def span_totals(row, widths):
+    for cell, before in SPANNING:
+        if len(row[cell]) <= widths[cell]:
+            continue
+        room = widths[before] + 1 + widths[cell]
+        row[cell] = row[cell].ljust(room) if COLUMNS[cell][2] == LEFT else row[cell].rjust(room)
+        row[before] = ""
 
 
 def sum_cells(label, sums):
@@ -515,36 +580,17 @@ def lay_out_table(lines):
         beneficiaries += 1
         first = end
     total_row = sum_cells("Total", total)
+    if total[3] > MOST_IN_WORDS:
+        raise TooWide()
     headings1 = [c[0] for c in COLUMNS]
     headings2 = [c[1] for c in COLUMNS]
 
-    widths = [c[4] for c in COLUMNS]
-    for row in [headings1, headings2] + body + [total_row]:
-        for c, cell in enumerate(row):
-            length = len(cell)
-            if c in (NAME, PROVIDER):
-                length = min(length, COLUMNS[c][3])
-            if length > widths[c]:
-                widths[c] = length
-    floors = [c[5] for c in COLUMNS]
-    for column, person in ((NAME, True), (PROVIDER, False)):
-        names = {row[column] for row, d in zip(body, detail) if d}
-        floors[column] = narrowest_apart(names, person, min(widths[column], floors[column]))
-        widths[column] = max(widths[column], floors[column])
-    while sum(widths) + 16 > PAGE_COLUMNS:
-        widest, room = None, 0
-        for c in range(len(COLUMNS)):
-            floor = floors[c]
-            if floor and widths[c] > floor and widths[c] - floor > room:
-                widest, room = c, widths[c] - floor
-        if widest is None:
-            break
-        widths[widest] -= 1
-    if sum(widths) + 16 > MOST_COLUMNS:
+    widths = fit_widths(headings1, headings2, body, detail, total_row)
+    if sum(widths) + 16 > PAGE_COLUMNS:
         usual = list(widths)
         for column in (NAME, PROVIDER):
-            usual[column] = min(usual[column], COLUMNS[column][5])
-        if sum(usual) + 16 <= MOST_COLUMNS:
+            usual[column] = min(usual[column], heading_width(column))
+        if sum(usual) + 16 <= PAGE_COLUMNS:
             raise names_too_wide(lines, body, detail, widths)
         raise TooWide()
     for column, person in ((NAME, True), (PROVIDER, False)):
@@ -554,18 +600,23 @@ def lay_out_table(lines):
             if d:
                 row[column] = forms[row[column]]
 
-    def pad(row):
+    def pad(row, total):
         for c, width in enumerate(widths):
-            if len(row[c]) > width:
+            if len(row[c]) > width and not total:
                 row[c] = cut_cell(row[c], width, c)
             elif COLUMNS[c][2] == LEFT:
                 row[c] = row[c].ljust(width)
             else:
                 row[c] = row[c].rjust(width)
+        if total:
+            span_totals(row, widths)
         return row
 
-    for row in [headings1, headings2, total_row] + body:
-        pad(row)
+    for row in [headings1, headings2]:
+        pad(row, False)
+    pad(total_row, True)
+    for row, d in zip(body, detail):
+        pad(row, not d)
     return {"headings1": headings1, "headings2": headings2, "body": body,
             "total": total_row, "widths": ["-" * w for w in widths], "net": total[3],
             "invoices": len(lines), "beneficiaries": beneficiaries}
@@ -646,10 +697,15 @@ def compose(head, texts, table):
         euro[6] = french_amount(francs_to_euro_cents(table["net"]))
         rows.append(euro)
     invoices, beneficiaries = table["invoices"], table["beneficiaries"]
-    rows += [["#6"],
-             ["Le présent bordereau n° %s comprend %d facture%s pour %d bénéficiaire%s."
-              % (number, invoices, "s" if invoices > 1 else "", beneficiaries,
-                 "s" if beneficiaries > 1 else "")],
+    sentence = ["Le présent bordereau n° %s comprend %d facture%s pour %d bénéficiaire%s."
+                % (number, invoices, "s" if invoices > 1 else "", beneficiaries,
+                   "s" if beneficiaries > 1 else "")]
+    if head["parts"] > 1:
+        first, parts = head["first_part"], head["parts"]
+        sentence.append("Partie %d sur %d de la suite de bordereaux n° %06d %s %06d."
+                        % (head["number"] - first + 1, parts, first,
+                           "et" if parts == 2 else "à", first + parts - 1))
+    rows += [["#6"], sentence,
              ["#7"], ["Arrêté le présent bordereau à la somme de :"],
              [french_amount(table["net"])], ["#8"],
              ["Fait à %s, le %s" % (texts["town"], last_day(period)),
@@ -708,19 +764,22 @@ def bill(connection, entity, period, funds):
                  "fund_service": fund_row[1], "fund_postcode": fund_row[2],
                  "fund_town": fund_row[3], "label": label, "title": title}
         lines.sort(key=lambda l: (l[LINE_NAME], l[BENEFICIARY], l[PERIOD], l[KEY]))
-        for part in split_into_statements(lines):
-            for printed, table in lay_out_for_the_page(part):
-                number += 1
-                head = {"number": number, "entity": entity, "fund": fund, "activity": activity,
-                        "period": period, "francs": francs_of(period)}
-                head["key"] = entity + activity + fund + period + "%06d" % number
-                record = "\n".join("\t".join(cells) for cells in compose(head, texts, table))
-                connection.execute(
-                    "INSERT INTO statements VALUES (?,?,?,?,?,?,?,?,?,?)",
-                    (head["key"], number, entity, activity, fund, period, table["invoices"],
-                     table["net"], "F" if head["francs"] else "E", record))
-                marks.extend((head["key"], line[KEY]) for line in printed)
-                keys.append(head["key"])
+        statements = [statement for part in split_into_statements(lines)
+                      for statement in lay_out_for_the_page(part)]
+        first_part = number + 1
+        for printed, table in statements:
+            number += 1
+            head = {"number": number, "entity": entity, "fund": fund, "activity": activity,
+                    "period": period, "francs": francs_of(period),
+                    "parts": len(statements), "first_part": first_part}
+            head["key"] = entity + activity + fund + period + "%06d" % number
+            record = "\n".join("\t".join(cells) for cells in compose(head, texts, table))
+            connection.execute(
+                "INSERT INTO statements VALUES (?,?,?,?,?,?,?,?,?,?)",
+                (head["key"], number, entity, activity, fund, period, table["invoices"],
+                 table["net"], "F" if head["francs"] else "E", record))
+            marks.extend((head["key"], line[KEY]) for line in printed)
+            keys.append(head["key"])
     # In invoice order, so that the invoices and their index are rewritten page after page.
     marks.sort(key=lambda mark: mark[1])
     connection.executemany("UPDATE invoices SET statement = ? WHERE number = ?", marks)
@@ -820,6 +879,7 @@ class StatementPrinter:
         self.lines = 0
         self.columns = []
         self.table_top = 0.0
+        self.gaps = []  # (column, top, bottom) of the rows printed across a column's rule
 
     def row(self, n):
         return self.rows[n - 1] if n <= len(self.rows) else [""]
@@ -883,6 +943,7 @@ class StatementPrinter:
         for x in self.columns:
             p.line(x, top, x, bottom)
         self.table_top = bottom
+        self.gaps = []
         p.text(" " + " ".join(" " * len(h) for h in headings) + " ")
         self.lines += 1
         return marker + 4  # the first detail row
@@ -892,8 +953,15 @@ class StatementPrinter:
         self.lines += 1
         top, bottom = self.table_top, self.table_y(6.4)
         p.line(0, top, 0, bottom)
-        for x in self.columns:
-            p.line(x, top, x, bottom)
+        for column, x in enumerate(self.columns):
+            gaps = sorted((g_top, g_bottom) for c, g_top, g_bottom in self.gaps if c == column)
+            start = top
+            for g_top, g_bottom in gaps:
+                if g_top > start:
+                    p.line(x, start, x, min(g_top, bottom))
+                start = max(start, g_bottom)
+            if not gaps or start < bottom:
+                p.line(x, start, x, bottom)
         p.line(0, bottom, self.columns[-1], bottom)
         self.lines += 1
 
@@ -914,7 +982,11 @@ class StatementPrinter:
                 self.new_page(marker, True)
             cells = self.rows[n - 1]
             p.bold = "Total" in cells[1] if len(cells) > 1 else False
-            p.text(" " + " ".join(cells) + " ")
+            for k, cell in enumerate(cells[:-1]):
+                if not cell:
+                    self.gaps.append((k, p.y, p.y + LINE))
+            p.text(" " + " ".join(cell for k, cell in enumerate(cells)
+                                  if cell or k == len(cells) - 1) + " ")
             p.bold = False
             n += 1
         self.table_end()
@@ -929,7 +1001,7 @@ class StatementPrinter:
         p.bold = True
         n += 2 if self.value(n + 1) == "%" else 0
         total = self.row(n)
-        p.text(" " + " ".join(total[:15]), False)
+        p.text(" " + " ".join(cell for cell in total[:15] if cell), False)
         p.bold = False
         self.lines += 1
         if self.value(n + 1) == "#6":
@@ -953,13 +1025,17 @@ class StatementPrinter:
         p.text(" ")
         amount = self.value(n + 1) == "#7"
         signatures = n + (5 if amount else 3)
-        closing_lines = 2 + (3 if amount else 0) + 1 + 4
+        part = self.row(n)[1:2]
+        closing_lines = 2 + len(part) + (3 if amount else 0) + 1 + 4
         closing_lines += sum(1 for s in (signatures + 2, signatures + 3) if self.value(s))
         if p.y + closing_lines * LINE > SIGN_OFF_TOP:
             self.new_page(marker, False)
         p.x = 0.0
-        p.text(self.value(n))
+        p.text(self.row(n)[0])
         self.lines += 1
+        for line in part:
+            p.text(line)
+            self.lines += 1
         n += 1
         p.text(" ")
         if self.value(n) == "#7":
