@@ -1,6 +1,10 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+# Three parts, one Debian package each (cmake/Package.cmake): "command" (the talbreno command,
+# its manual pages, completion and messages), "dev" (the libraries, their headers and the CMake
+# package, which needs no Qt) and "qt" (the widget, its headers, translations and targets).
+#
 # folder:target:name, the name a host links as Talbreno::name. Headers go to
 # include/talbreno/<folder>/, so that a host includes them as the library does
 # ("control/Ctr_Talbreno.h") with include/talbreno on its path, which the targets give it.
@@ -14,27 +18,40 @@ set(talbreno_installed
   platform:talbreno_platform:platform
   server:talbreno_server:server
   run:talbreno_run:run)
-if(TALBRENO_QT)
-  list(APPEND talbreno_installed qt:talbreno_qt:qt)
-  # The widget's translations, where an installed widget looks for them (qt/Translations.h).
-  install(FILES ${TALBRENO_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/talbreno/translations)
-endif()
 
-foreach(entry ${talbreno_installed})
+set(talbreno_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Talbreno)
+
+# Installs folder's headers and target's library as Talbreno::name in the export set.
+function(talbreno_install_library entry export component)
   string(REPLACE ":" ";" parts ${entry})
   list(GET parts 0 folder)
   list(GET parts 1 target)
   list(GET parts 2 name)
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
-  install(TARGETS ${target} EXPORT TalbrenoTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(TARGETS ${target} EXPORT ${export} ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          COMPONENT ${component})
   file(GLOB headers ${PROJECT_SOURCE_DIR}/${folder}/*.h)
-  install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/talbreno/${folder})
+  install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/talbreno/${folder}
+          COMPONENT ${component})
+endfunction()
+
+foreach(entry ${talbreno_installed})
+  talbreno_install_library(${entry} TalbrenoTargets dev)
 endforeach()
+install(EXPORT TalbrenoTargets NAMESPACE Talbreno:: DESTINATION ${talbreno_package_dir}
+        COMPONENT dev)
 
-install(TARGETS talbreno_command RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TALBRENO_QT)
+  # The widget's targets in a file of their own, which TalbrenoConfig.cmake reads, with Qt,
+  # only where the widget's package put it: a host of the library alone needs no Qt.
+  talbreno_install_library(qt:talbreno_qt:qt TalbrenoQtTargets qt)
+  install(EXPORT TalbrenoQtTargets NAMESPACE Talbreno:: DESTINATION ${talbreno_package_dir}
+          COMPONENT qt)
+  # The widget's translations, where an installed widget looks for them (qt/Translations.h).
+  install(FILES ${TALBRENO_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/talbreno/translations
+          COMPONENT qt)
+endif()
 
-set(talbreno_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Talbreno)
-install(EXPORT TalbrenoTargets NAMESPACE Talbreno:: DESTINATION ${talbreno_package_dir})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/TalbrenoConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/TalbrenoConfig.cmake
                               INSTALL_DESTINATION ${talbreno_package_dir})
@@ -42,9 +59,44 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/TalbrenoConfigVersion.cma
                                  COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/TalbrenoConfig.cmake
               ${PROJECT_BINARY_DIR}/TalbrenoConfigVersion.cmake
-        DESTINATION ${talbreno_package_dir})
+        DESTINATION ${talbreno_package_dir} COMPONENT dev)
 
-# The command's manual page and its bash completion, where man and bash-completion look.
-install(FILES ${PROJECT_SOURCE_DIR}/dist/talbreno.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS talbreno_command RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT command)
+# The command's manual page, compressed as Debian keeps manual pages, and its bash
+# completion, where man and bash-completion look.
+set(talbreno_manual ${PROJECT_BINARY_DIR}/dist/talbreno.1.gz)
+add_custom_command(
+  OUTPUT ${talbreno_manual}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/dist
+  COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/dist/talbreno.1 > ${talbreno_manual}
+  DEPENDS ${PROJECT_SOURCE_DIR}/dist/talbreno.1
+  COMMENT "Compressing the manual page")
+add_custom_target(talbreno_manual ALL DEPENDS ${talbreno_manual})
+install(FILES ${talbreno_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT command)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/talbreno.bash
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME talbreno)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME talbreno
+        COMPONENT command)
+
+# Each package's copyright file and changelog, where Debian keeps a package's documents.
+set(talbreno_changelog ${PROJECT_BINARY_DIR}/dist/changelog.Debian.gz)
+add_custom_command(
+  OUTPUT ${talbreno_changelog}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/dist
+  COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/dist/debian/changelog > ${talbreno_changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/dist/debian/changelog
+  COMMENT "Compressing the Debian changelog")
+add_custom_target(talbreno_changelog ALL DEPENDS ${talbreno_changelog})
+set(talbreno_packages command:talbreno dev:libtalbreno-dev)
+if(TALBRENO_QT)
+  list(APPEND talbreno_packages qt:libtalbreno-qt-dev)
+endif()
+foreach(entry ${talbreno_packages})
+  string(REPLACE ":" ";" parts ${entry})
+  list(GET parts 0 component)
+  list(GET parts 1 package)
+  install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/copyright ${talbreno_changelog}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+  # What lintian may not hold against a package that is not for Debian's archive, and why.
+  install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/lintian/${package}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT ${component})
+endforeach()
