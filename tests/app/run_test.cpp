@@ -123,6 +123,40 @@ TEST_F(RunTest, PrintsOnTheDotMatrixPrinterThenFindsNothingThenReprints) {
   EXPECT_THAT(text, StartsWith(again.substr(0, again.size() - 1)));
 }
 
+// After a run of four funds, a second run finds nothing to bill and names the command that
+// prints that run's statements again: of every fund of the run, not only the last one's.
+TEST_F(RunTest, AFourFundRunsReprintHintNamesEveryFund) {
+  UseDemo();
+  const std::vector<std::string> run = {"print",     "--db",   "run.db",   "--period", "200206",
+                                        "--entity",  "55",     "--fund",   "CRAMNE",   "--fund",
+                                        "MSA55",     "--fund", "CNRACL",   "--fund",   "ORGANIC",
+                                        "--printer", "MATRIC", "--output", "print.txt"};
+  const CommandResult printed = Run(run);
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  std::smatch count;
+  ASSERT_TRUE(std::regex_search(printed.out, count, std::regex("^Printed ([0-9]+) statements")))
+      << printed.out;
+
+  std::vector<std::string> again = run;
+  again.back() = "again.txt";
+  const CommandResult nothing = Run(again);
+  EXPECT_EQ(nothing.exitCode, 1);
+  std::smatch hint;
+  ASSERT_TRUE(std::regex_search(nothing.err, hint, std::regex("printed again with: (.*)\n")))
+      << nothing.err;
+  EXPECT_EQ(hint[1].str(),
+            "talbreno reprint --db run.db --period 200206 --entity 55 --fund CRAMNE --fund MSA55 "
+            "--fund CNRACL --fund ORGANIC");
+
+  std::vector<std::string> reprint = {"reprint"};
+  std::istringstream words(hint[1].str().substr(std::string("talbreno reprint ").size()));
+  for (std::string word; words >> word;) reprint.push_back(word);
+  reprint.insert(reprint.end(), {"--printer", "MATRIC", "--output", "reprint.txt"});
+  const CommandResult reprinted = Run(reprint);
+  ASSERT_EQ(reprinted.exitCode, 0) << reprinted.err;
+  EXPECT_THAT(reprinted.out, StartsWith("Printed " + count[1].str() + " statements"));
+}
+
 // The fund's name as a document prints it, cut to the length the test wrote.
 std::string FundName(const std::string& document) {
   const std::size_t at = document.find("CAISSE ");
