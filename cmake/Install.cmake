@@ -46,5 +46,8 @@ install(FILES ${PROJECT_BINARY_DIR}/TalbrenoConfig.cmake
 
 # The command's manual page and its bash completion, where man and bash-completion look.
 install(FILES ${PROJECT_SOURCE_DIR}/dist/talbreno.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The French page, which man shows in a French locale.
+install(FILES ${PROJECT_SOURCE_DIR}/dist/talbreno.fr.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man1
+        RENAME talbreno.1)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/talbreno.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME talbreno)
