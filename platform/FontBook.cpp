@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 
+#include "base/Translation.h"
 #include "platform/CairoCheck.h"
 #include "platform/PrinterError.h"
 
@@ -25,7 +26,7 @@ PatternPtr Match(const std::string& name, bool bold) {
   FcDefaultSubstitute(wanted.get());
   FcResult result = FcResultNoMatch;
   PatternPtr found(FcFontMatch(nullptr, wanted.get(), &result), FcPatternDestroy);
-  if (!found) throw PrinterError("no font found for \"" + name + "\"");
+  if (!found) throw PrinterError(Tr("no font found for \"{1}\"", {name}));
   return found;
 }
 
