@@ -63,6 +63,11 @@ TEST_F(LanguageTest, MessagesHelpAndParserErrorsFollowTheLocale) {
        "Usage: talbreno words [OPTIONS] MONTANT\n",
        "Usage: talbreno words [OPTIONS] AMOUNT\n"},
       {{"printers"}, 0, "écrit bordereaux-PÉRIODE.pdf", "writes bordereaux-PERIOD.pdf"},
+      {{"words", "12a"},
+       2,
+       "talbreno: le montant « 12a » ne peut pas s'écrire en toutes lettres : les unités ne "
+       "sont pas toutes des chiffres",
+       "talbreno: amount \"12a\" cannot be written in words: the units are not all digits"},
       {{"frobnicate"},
        2,
        "talbreno: commande inconnue « frobnicate » : les commandes sont print",
