@@ -143,6 +143,11 @@ TEST_F(LanguageTest, TheCausesOfCommonFailuresFollowTheLocale) {
        "SQLite ; elle a été laissée telle quelle\n",
        "talbreno: 'notes.db' is not a Talbreno database: it is not a SQLite database; it was "
        "left as it was\n"},
+      {print("postgresql://clerk:secret@/dept?host=/nonexistent", "PDF"), "", 3,
+       "talbreno: impossible de joindre le serveur de base de données de "
+       "« postgresql://clerk@/dept?host=/nonexistent » : ",
+       "talbreno: cannot connect to the database server of "
+       "'postgresql://clerk@/dept?host=/nonexistent': "},
       {print("damaged.db", "PDF"), "", 3,
        "la base de données « damaged.db » est endommagée (son contenu est corrompu), en "
        "exécutant SELECT ",
