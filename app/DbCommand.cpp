@@ -19,10 +19,11 @@ namespace {
 // The database of an import or export comes, like a run's, from --db, TALBRENO_DB or the
 // settings, so that a clerk who set it once never types it.
 void DeclareDatabase(CLI::App& command, std::string& database) {
-  command.add_option(
-      "-d,--db", database,
-      Tr("Database: a file (it must exist) or a PostgreSQL address (postgresql://...); "
-         "default $TALBRENO_DB, or db in the settings (see `talbreno config`)"));
+  command
+      .add_option("-d,--db", database,
+                  Tr("Database: a file (it must exist) or a PostgreSQL address (postgresql://...); "
+                     "default $TALBRENO_DB, or db in the settings (see `talbreno config`)"))
+      ->type_name(Tr("DB"));
 }
 
 std::string DatabaseOf(const CLI::App& command, const std::string& given) {
@@ -38,7 +39,7 @@ std::string DatabaseOf(const CLI::App& command, const std::string& given) {
 Handler DefineCreate(CLI::App& command, Console& console) {
   auto path = std::make_shared<std::string>();
   command
-      .add_option("FILE", *path,
+      .add_option(Tr("FILE"), *path,
                   Tr("The new database: a file (it must not exist), or a PostgreSQL address whose "
                      "schema holds no store yet"))
       ->required();
@@ -93,8 +94,10 @@ Handler DefineExport(CLI::App& command, Console& console) {
   auto database = std::make_shared<std::string>();
   auto file = std::make_shared<std::string>();
   DeclareDatabase(command, *database);
-  command.add_option("--file", *file,
-                     Tr("Only this file (e.g. ARCHIVEBORDCAISSE, \"DICT FACTURORG\")"));
+  command
+      .add_option("--file", *file,
+                  Tr("Only this file (e.g. ARCHIVEBORDCAISSE, \"DICT FACTURORG\")"))
+      ->type_name(Tr("FILE"));
   CLI::App* app = &command;
   return [app, database, file, &console] {
     std::optional<std::string> only;
@@ -109,10 +112,10 @@ Handler DefineExport(CLI::App& command, Console& console) {
 Handler DefineCopy(CLI::App& command, Console& console) {
   auto source = std::make_shared<std::string>();
   auto target = std::make_shared<std::string>();
-  command.add_option("SOURCE", *source, Tr("The database to copy: a file or postgresql://..."))
+  command.add_option(Tr("SOURCE"), *source, Tr("The database to copy: a file or postgresql://..."))
       ->required();
   command
-      .add_option("TARGET", *target,
+      .add_option(Tr("TARGET"), *target,
                   Tr("Where the copy goes: a new file, or a PostgreSQL address whose schema "
                      "holds no store yet"))
       ->required();

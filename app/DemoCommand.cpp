@@ -133,8 +133,10 @@ Handler DefineDemo(CLI::App& command, Console& console) {
           "--db", *database,
           Tr("Demo database: a file, or a PostgreSQL address (postgresql://...), made when it does "
              "not exist or is empty"))
+      ->type_name(Tr("DB"))
       ->capture_default_str();
   command.add_option("--output", *output, Tr("The PDF to write; - writes the standard output"))
+      ->type_name(Tr("FILE"))
       ->capture_default_str();
   auto makeOnly = std::make_shared<bool>(false);
   command.add_flag("--make-only", *makeOnly,

@@ -18,34 +18,44 @@ namespace {
 std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::string> printer,
                                        std::shared_ptr<std::string> output, bool reprint) {
   auto request = std::make_shared<RunRequest>();
-  command.add_option(
-      "-d,--db", request->database,
-      Tr("Database: a file (it must exist) or a PostgreSQL address (postgresql://...); "
-         "default $TALBRENO_DB, or db in the settings (see `talbreno config`)"));
-  command.add_option("--period", request->period, Tr("Period of the run, YYYYMM"))->required();
-  command.add_option("--entity", request->entity,
-                     Tr("Entity code; default entity in the settings"));
-  command.add_option("--activity", request->activity,
-                     reprint ? Tr("Activity code: only that activity's statements; without it, "
-                                  "every activity's, in the order of their first printing")
-                             : Tr("Not needed, and it limits nothing: a first printing bills and "
-                                  "prints every activity of the funds (accepted so that scripts "
-                                  "that give it still run)"));
+  command
+      .add_option("-d,--db", request->database,
+                  Tr("Database: a file (it must exist) or a PostgreSQL address (postgresql://...); "
+                     "default $TALBRENO_DB, or db in the settings (see `talbreno config`)"))
+      ->type_name(Tr("DB"));
+  command.add_option("--period", request->period, Tr("Period of the run, YYYYMM"))
+      ->type_name(Tr("YYYYMM"))
+      ->required();
+  command
+      .add_option("--entity", request->entity, Tr("Entity code; default entity in the settings"))
+      ->type_name(Tr("CODE"));
+  command
+      .add_option("--activity", request->activity,
+                  reprint ? Tr("Activity code: only that activity's statements; without it, "
+                               "every activity's, in the order of their first printing")
+                          : Tr("Not needed, and it limits nothing: a first printing bills and "
+                               "prints every activity of the funds (accepted so that scripts "
+                               "that give it still run)"))
+      ->type_name(Tr("CODE"));
   command
       .add_option("--fund", request->funds,
                   Tr("Paying fund code; give --fund once per fund, up to 4"))
+      ->type_name(Tr("CODE"))
       ->required()
       ->allow_extra_args(false);
-  command.add_option("-p,--printer", *printer,
-                     Tr("Printer name or index (see `talbreno printers`); default printer in the "
-                        "settings; without either a terminal offers a menu, and no printer is "
-                        "chosen otherwise"));
-  command.add_option(
-      "-o,--output", *output,
-      Tr("File written by the \"PDF\" and \"MATRIC\" printers (default "
-         "bordereaux-PERIOD.pdf or .txt, bordereaux-PERIOD-reprint.pdf for a "
-         "reprint, in output-folder of the settings or the current folder); - writes "
-         "the standard output"));
+  command
+      .add_option("-p,--printer", *printer,
+                  Tr("Printer name or index (see `talbreno printers`); default printer in the "
+                     "settings; without either a terminal offers a menu, and no printer is "
+                     "chosen otherwise"))
+      ->type_name(Tr("PRINTER"));
+  command
+      .add_option("-o,--output", *output,
+                  Tr("File written by the \"PDF\" and \"MATRIC\" printers (default "
+                     "bordereaux-PERIOD.pdf or .txt, bordereaux-PERIOD-reprint.pdf for a "
+                     "reprint, in output-folder of the settings or the current folder); - writes "
+                     "the standard output"))
+      ->type_name(Tr("FILE"));
   if (!reprint) {
     command.add_flag(
         "--preview", request->preview,
@@ -61,7 +71,9 @@ std::shared_ptr<RunRequest> DeclareRun(CLI::App& command, std::shared_ptr<std::s
           Tr("Seconds to wait for another run of the same login on this database to end, and "
              "on a PostgreSQL server for another workstation's billing (default 60); then the "
              "run fails"))
-      ->check(CLI::NonNegativeNumber);
+      ->type_name(Tr("SECONDS"))
+      // The check without its name: the help shows the value's own, not ":NONNEGATIVE".
+      ->check(CLI::Validator(CLI::NonNegativeNumber).description(""));
   return request;
 }
 
@@ -111,14 +123,16 @@ Handler DefineReprint(CLI::App& command, Console& console) {
 
 Handler DefinePrinters(CLI::App& command, Console& console) {
   auto output = std::make_shared<std::string>();
-  command.add_option("--output", *output,
-                     Tr("File the \"PDF\" and \"MATRIC\" printers would write"));
+  command
+      .add_option("--output", *output, Tr("File the \"PDF\" and \"MATRIC\" printers would write"))
+      ->type_name(Tr("FILE"));
   CLI::App* app = &command;
   return [app, output, &console] {
     platform::PrinterSettings settings;
     // What a run writes without --output: its name carries the run's period.
-    settings.pdfFile = "bordereaux-PERIOD.pdf";
-    settings.textFile = "bordereaux-PERIOD.txt";
+    const std::string period = Tr("PERIOD");
+    settings.pdfFile = "bordereaux-" + period + ".pdf";
+    settings.textFile = "bordereaux-" + period + ".txt";
     if (app->count("--output") > 0) {
       CheckOutputFile(*output);
       settings.pdfFile = settings.textFile = *output;

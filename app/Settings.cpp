@@ -9,6 +9,7 @@
 #include "app/ExitCode.h"
 #include "app/SettingsFile.h"
 #include "app/Translation.h"
+#include "orbalink/Orbalink.h"
 
 namespace talbreno::app {
 namespace {
@@ -22,6 +23,20 @@ std::optional<std::string> Environment(const char* name) {
 bool Known(const std::string& name) {
   return std::find(std::begin(Settings::kNames), std::end(Settings::kNames), name) !=
          std::end(Settings::kNames);
+}
+
+// A path a settings file names is read from the file's folder, as an include is: the file says
+// the same wherever the command is started from. Addresses of a database server, and the
+// in-memory database, are no paths.
+std::string FromTheFilesFolder(const std::string& name, const std::string& value,
+                               const std::filesystem::path& file) {
+  const bool path = name == "db" || name == "output-folder";
+  if (!path || value.empty() || value == ":memory:" || orbalink::IsServerAddress(value)) {
+    return value;
+  }
+  const std::filesystem::path named(value);
+  if (named.is_absolute()) return value;
+  return (file.parent_path() / named).string();
 }
 
 }  // namespace
@@ -73,7 +88,7 @@ void Settings::Read(const std::filesystem::path& file) {
     if (item.inputs.size() != 1) {
       throw BadInput(Tr("settings file {1}: \"{2}\" takes one value", {file.string(), name}));
     }
-    values_[name] = {item.inputs.front(), file.string()};
+    values_[name] = {FromTheFilesFolder(name, item.inputs.front(), file), file.string()};
   }
 }
 

@@ -9,6 +9,8 @@
 // What an office sets once instead of typing every month: the database, the entity, the
 // printer and the folder the statements go to. Read from the system's file, then the user's
 // (which wins), then TALBRENO_DB for the database; the command line's flags win over all. A
+// relative path in a file (db, output-folder) is read from that file's folder, as the office
+// that wrote it meant; TALBRENO_DB and the flags are read from the current folder. A
 // file that is there but cannot be read as a small text file is bad input naming it
 // (app/SettingsFile.h), never taken for no file.
 namespace talbreno::app {

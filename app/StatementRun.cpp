@@ -63,7 +63,7 @@ std::string FailureLine(const run::Outcome& outcome, const RunRequest& request) 
       line = Tr("cannot read the statements the run archived: {1}", {failure.message});
       break;
     case run::FailureStage::kPrinting:
-      line = "printing failed: " + failure.message;
+      line = Tr("printing failed: {1}", {failure.message});
       break;
     case run::FailureStage::kPreparing:
     case run::FailureStage::kGeneration:
@@ -77,10 +77,11 @@ std::string FailureLine(const run::Outcome& outcome, const RunRequest& request) 
     const std::size_t more = outcome.failureCount - shown;
     line +=
         " (" +
-        (more > 0 ? Tr("and {1}, {2} not shown",
+        (more > 0
+             ? TrCount("and {1}, {2} not shown", "and {1}, {2} not shown", static_cast<long>(more),
                        {TrCount("{1} other failure", "{1} other failures", others),
                         std::to_string(more)})
-                  : Tr("and {1}", {TrCount("{1} other failure", "{1} other failures", others)})) +
+             : Tr("and {1}", {TrCount("{1} other failure", "{1} other failures", others)})) +
         ")";
   }
   return line;
@@ -228,9 +229,9 @@ class ConsoleHost : public run::Host {
     // A first printing knows how many statements the generation archived; a reprint counts.
     const auto total = static_cast<long>(soFar.archived.size());
     const std::string statements =
-        total > 0
-            ? Tr("{1}/{2} statements", {std::to_string(soFar.statements), std::to_string(total)})
-            : TrCount("{1} statement", "{1} statements", soFar.statements);
+        total > 0 ? TrCount("{1}/{2} statement", "{1}/{2} statements", total,
+                            {std::to_string(soFar.statements), std::to_string(total)})
+                  : TrCount("{1} statement", "{1} statements", soFar.statements);
     console_.err << "\r"
                  << Tr("printed {1}, {2}",
                        {statements, TrCount("{1} page", "{1} pages", soFar.pages)})

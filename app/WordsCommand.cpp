@@ -11,7 +11,8 @@ namespace talbreno::app {
 Handler DefineWords(CLI::App& command, Console& console) {
   auto amount = std::make_shared<std::string>();
   auto francs = std::make_shared<bool>(false);
-  command.add_option("AMOUNT", *amount, Tr("Amount, e.g. 1234,56"))->required();
+  // A positional's name is what --help shows for it.
+  command.add_option(Tr("AMOUNT"), *amount, Tr("Amount, e.g. 1234,56"))->required();
   command.add_flag("--francs", *francs,
                    Tr("In francs (statements before the euro); default euros"));
   return [amount, francs, &console] {

@@ -62,17 +62,24 @@ install(FILES ${PROJECT_BINARY_DIR}/TalbrenoConfig.cmake
         DESTINATION ${talbreno_package_dir} COMPONENT dev)
 
 install(TARGETS talbreno_command RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT command)
-# The command's manual page, compressed as Debian keeps manual pages, and its bash
-# completion, where man and bash-completion look.
-set(talbreno_manual ${PROJECT_BINARY_DIR}/dist/talbreno.1.gz)
-add_custom_command(
-  OUTPUT ${talbreno_manual}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/dist
-  COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/dist/talbreno.1 > ${talbreno_manual}
-  DEPENDS ${PROJECT_SOURCE_DIR}/dist/talbreno.1
-  COMMENT "Compressing the manual page")
-add_custom_target(talbreno_manual ALL DEPENDS ${talbreno_manual})
-install(FILES ${talbreno_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT command)
+# The command's manual pages, compressed as Debian keeps manual pages: the English one, and the
+# French one, which man shows in a French locale; its bash completion, where bash-completion
+# looks.
+foreach(entry talbreno.1:man1 talbreno.fr.1:fr/man1)
+  string(REPLACE ":" ";" parts ${entry})
+  list(GET parts 0 page)
+  list(GET parts 1 folder)
+  set(compressed ${PROJECT_BINARY_DIR}/dist/${folder}/talbreno.1.gz)
+  add_custom_command(
+    OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/dist/${folder}
+    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/dist/${page} > ${compressed}
+    DEPENDS ${PROJECT_SOURCE_DIR}/dist/${page}
+    COMMENT "Compressing the manual page ${page}")
+  list(APPEND talbreno_manuals ${compressed})
+  install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/${folder} COMPONENT command)
+endforeach()
+add_custom_target(talbreno_manuals ALL DEPENDS ${talbreno_manuals})
 install(FILES ${PROJECT_SOURCE_DIR}/dist/talbreno.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME talbreno
         COMPONENT command)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "base/Translation.h"
 #include "data/DbError.h"
 
 namespace orbalink {
@@ -35,7 +36,7 @@ bool TryLock(int fd, off_t byte, const std::filesystem::path& file) {
   lock.l_len = 1;
   if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
   if (errno == EAGAIN || errno == EACCES) return false;
-  Fail("cannot lock " + file.string() + ": " + std::strerror(errno));
+  Fail(talbreno::Tr("cannot lock {1}: {2}", {file.string(), std::strerror(errno)}));
 }
 
 // Every login that may write the database must be able to open its lock file for writing:
@@ -62,7 +63,9 @@ std::unique_ptr<LoginFileLock> LoginFileLock::Acquire(const std::filesystem::pat
                                                       const std::function<void()>& waiting) {
   const std::filesystem::path file = LockFile(database);
   const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) Fail("cannot open the lock file " + file.string() + ": " + std::strerror(errno));
+  if (fd < 0) {
+    Fail(talbreno::Tr("cannot open the lock file {1}: {2}", {file.string(), std::strerror(errno)}));
+  }
   std::unique_ptr<LoginFileLock> lock(new LoginFileLock(fd));
   ShareLikeTheDatabase(fd, database);
   const off_t byte = ByteOf(user);
@@ -73,9 +76,10 @@ std::unique_ptr<LoginFileLock> LoginFileLock::Acquire(const std::filesystem::pat
     std::this_thread::sleep_for(kPoll);
     if (TryLock(fd, byte, file)) return lock;
   }
-  Fail("another run of " + user + " on " + database.string() + " is still in progress after " +
-       std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
-       " s; try again once it has ended");
+  Fail(talbreno::Tr(
+      "another run of {1} on {2} is still in progress after {3} s; try again once it has ended",
+      {user, database.string(),
+       std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count())}));
 }
 
 LoginFileLock::~LoginFileLock() {

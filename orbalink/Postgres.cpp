@@ -10,9 +10,11 @@
 #include <cstring>
 #include <thread>
 
+#include "base/Translation.h"
 #include "data/DbError.h"
 #include "orbalink/Orbalink.h"
 #include "orbalink/PostgresCause.h"
+#include "orbalink/Steps.h"
 
 namespace orbalink::pg {
 namespace {
@@ -107,8 +109,9 @@ Statement::~Statement() {
 Statement::Parameter& Statement::At(int index) {
   const auto found = positions_.find(index);
   if (found == positions_.end()) {
-    throw talbreno::DbError(talbreno::kErrStorage, "binding a value: no parameter ?" +
-                                                       std::to_string(index) + " in " + sql_);
+    throw talbreno::DbError(
+        talbreno::kErrStorage,
+        talbreno::Tr("binding a value: no parameter ?{1} in {2}", {std::to_string(index), sql_}));
   }
   return parameters_[static_cast<std::size_t>(found->second) - 1];
 }
@@ -227,8 +230,10 @@ Connection::Connection(const std::string& address, std::chrono::milliseconds bus
   if (PQstatus(connection_) != CONNECTION_OK) {
     const std::string cause = FirstLine(PQerrorMessage(connection_));
     PQfinish(connection_);
-    throw talbreno::DbError(talbreno::kErrStorage,
-                            "cannot connect to the database server of '" + name_ + "': " + cause);
+    // libpq's own words, in its own language, after a sentence of ours.
+    throw talbreno::DbError(
+        talbreno::kErrStorage,
+        talbreno::Tr("cannot connect to the database server of '{1}': {2}", {name_, cause}));
   }
   PQsetNoticeProcessor(connection_, IgnoreNotice, nullptr);
   // Never blocked in a send: every wait for the server is one Await can bound.
@@ -283,8 +288,8 @@ talbreno::DbError Connection::Failure(PGresult* result, std::string_view doing) 
   std::string message = primary != nullptr ? primary : "";
   if (message.empty()) message = PQerrorMessage(connection_);
   PQclear(result);
-  return talbreno::DbError(talbreno::kErrStorage, PlainCause(sqlState, name_, busyWait_, message) +
-                                                      ", while " + std::string(doing));
+  return talbreno::DbError(talbreno::kErrStorage,
+                           WhileDoing(PlainCause(sqlState, name_, busyWait_, message), doing));
 }
 
 void Connection::SendDeferred(const Call& call) {
@@ -441,9 +446,11 @@ std::unique_ptr<Held> Connection::LockLogin(const std::string& login,
   }
   throw talbreno::DbError(
       talbreno::kErrStorage,
-      "another run of " + login + " on " + name_ + " is still in progress after " +
-          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
-          " s; try again once it has ended");
+      talbreno::Tr(
+          "another run of {1} on {2} is still in progress after {3} s; try again once "
+          "it has ended",
+          {login, name_,
+           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count())}));
 }
 
 // One writer at a time, as on the embedded store: the write lock is taken with the BEGIN, in
@@ -465,8 +472,9 @@ void Connection::BeginWrite() {
 void Connection::CommitWrite() {
   if (PQtransactionStatus(connection_) == PQTRANS_INERROR) {
     RollbackWrite();
-    throw talbreno::DbError(talbreno::kErrStorage,
-                            "a statement failed inside this transaction: nothing of it is kept");
+    throw talbreno::DbError(
+        talbreno::kErrStorage,
+        talbreno::Tr("a statement failed inside this transaction: nothing of it is kept"));
   }
   try {
     Exec("COMMIT", "committing");
@@ -474,10 +482,11 @@ void Connection::CommitWrite() {
     // Lost with the COMMIT on its way, or unanswered, the change may have been committed or
     // not; any other refusal of a commit is the server undoing the whole transaction.
     if (PQstatus(connection_) != CONNECTION_BAD && !silent_) throw;
-    throw talbreno::DbError(talbreno::kErrCommitUnknown,
-                            std::string(failure.what()) +
-                                "; the change may have been kept or not: the database shows "
-                                "which when it is next read");
+    throw talbreno::DbError(
+        talbreno::kErrCommitUnknown,
+        talbreno::Tr("{1}; the change may have been kept or not: the database shows which when "
+                     "it is next read",
+                     {failure.what()}));
   }
 }
 
@@ -551,10 +560,13 @@ void Connection::Await(std::string_view doing) {
     }
   }
   if (!silent_) return;
-  throw talbreno::DbError(talbreno::kErrStorage, "the database server of '" + name_ +
-                                                     "' has not answered for " + Seconds(limit) +
-                                                     " s, while " + std::string(doing) +
-                                                     ": the server or the network to it is down");
+  throw talbreno::DbError(
+      talbreno::kErrStorage,
+      talbreno::Tr("{1}: the server or the network to it is down",
+                   {WhileDoing(talbreno::Tr("the database server of '{1}' has not answered for "
+                                            "{2} s",
+                                            {name_, Seconds(limit)}),
+                               doing)}));
 }
 
 }  // namespace orbalink::pg

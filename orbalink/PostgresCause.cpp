@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/Translation.h"
+#include "orbalink/Waits.h"
+
 namespace orbalink::pg {
 namespace {
-
-// "5 s", or "250 ms" for a wait shorter than a whole number of seconds.
-std::string Duration(std::chrono::milliseconds wait) {
-  if (wait.count() % 1000 == 0) return std::to_string(wait.count() / 1000) + " s";
-  return std::to_string(wait.count()) + " ms";
-}
 
 // libpq decodes a parameter's name as it decodes its value: "pass%77ord" is "password".
 std::string Decoded(std::string_view text) {
@@ -74,31 +71,32 @@ std::string FirstLine(std::string_view message) {
 
 std::string PlainCause(std::string_view sqlState, const std::string& server,
                        std::chrono::milliseconds busyWait, std::string_view serverMessage) {
-  const std::string database = "the database '" + server + "'";
+  using talbreno::Tr;
+  const std::string database = Tr("the database '{1}'", {server});
+  const std::string said = FirstLine(serverMessage);
   const std::string_view type = sqlState.substr(0, 2);
   if (sqlState == "55P03") {
-    return database + " is locked by another workstation's or process's change (waited " +
-           Duration(busyWait) + ")";
+    return Tr("{1} is locked by another workstation's or process's change (waited {2})",
+              {database, Duration(busyWait)});
   }
   if (sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03") {
-    return "the database server of " + database + " is shutting down or restarting (" +
-           FirstLine(serverMessage) + ")";
+    return Tr("the database server of {1} is shutting down or restarting ({2})", {database, said});
   }
-  if (type == "08") return "the connection to the database server of " + database + " was lost";
-  if (sqlState == "53100")
-    return "the database server's disk is full (" + database + " cannot grow)";
+  if (type == "08") return Tr("the connection to the database server of {1} was lost", {database});
+  if (sqlState == "53100") {
+    return Tr("the database server's disk is full ({1} cannot grow)", {database});
+  }
   if (sqlState == "42501" || type == "28") {
-    return "the database server refuses access to " + database + ": " + FirstLine(serverMessage);
+    return Tr("the database server refuses access to {1}: {2}", {database, said});
   }
-  if (sqlState == "25006") return database + " is read-only";
+  if (sqlState == "25006") return Tr("{1} is read-only", {database});
   if (sqlState == "40001" || sqlState == "40P01") {
-    return "another workstation's change met this one on " + database;
+    return Tr("another workstation's change met this one on {1}", {database});
   }
-  if (type == "XX") return database + " is damaged (" + FirstLine(serverMessage) + ")";
-  if (type == "58") {
-    return "the server failed to read or write " + database + " (" + FirstLine(serverMessage) + ")";
-  }
-  return FirstLine(serverMessage);
+  if (type == "XX") return Tr("{1} is damaged ({2})", {database, said});
+  if (type == "58") return Tr("the server failed to read or write {1} ({2})", {database, said});
+  // A cause not named here: the server's own words, beside a sentence of ours.
+  return Tr("the database server reports: {1}", {said});
 }
 
 }  // namespace orbalink::pg

@@ -12,8 +12,9 @@ namespace orbalink::pg {
 std::string ShownAddress(std::string_view address);
 
 // The cause of a failed statement from its SQLSTATE: "the database server 'X' is locked by
-// another workstation (waited 5 s)"; serverMessage, the server's own words, for the causes
-// this function does not name itself.
+// another workstation (waited 5 s)"; serverMessage, the server's own words, quoted after a
+// sentence of ours for the causes this function does not name itself. In the locale's
+// language (base/Translation.h).
 std::string PlainCause(std::string_view sqlState, const std::string& server,
                        std::chrono::milliseconds busyWait, std::string_view serverMessage);
 

@@ -1,3 +1,4 @@
+#include "base/Translation.h"
 #include "data/DbError.h"
 #include "orbalink/ItemStore.h"
 #include "orbalink/Postgres.h"
@@ -43,10 +44,11 @@ void RequireSchema(pg::Connection& connection) {
   auto schema = connection.Prepared("SELECT current_schema() IS NOT NULL");
   schema.Step();
   if (schema.View(0) == std::string_view("\1", 1)) return;
-  throw talbreno::DbError(talbreno::kErrStorage,
-                          "the database '" + connection.Name() +
-                              "' has no schema for the store on the login's search path: "
-                              "create one (CREATE SCHEMA talbreno) or set search_path");
+  throw talbreno::DbError(
+      talbreno::kErrStorage,
+      talbreno::Tr("the database '{1}' has no schema for the store on the login's search path: "
+                   "create one (CREATE SCHEMA talbreno) or set search_path",
+                   {connection.Name()}));
 }
 
 // Where the store was looked for, for a database that holds none: the login's current schema
@@ -58,11 +60,13 @@ void RequireSchema(pg::Connection& connection) {
   const std::string schema = where.Text(0), path = where.Text(1);
   throw talbreno::DbError(
       talbreno::kErrNotADatabase,
-      "the database '" + connection.Name() + "' holds no Talbreno store " +
-          (schema.empty() ? "(no schema of the login's search_path, " + path + ", exists)"
-                          : "in the schema \"" + schema +
-                                "\", the first of the login's search_path (" + path + ")") +
-          "; nothing was made there");
+      schema.empty()
+          ? talbreno::Tr("the database '{1}' holds no Talbreno store (no schema of the login's "
+                         "search_path, {2}, exists); nothing was made there",
+                         {connection.Name(), path})
+          : talbreno::Tr("the database '{1}' holds no Talbreno store in the schema \"{2}\", the "
+                         "first of the login's search_path ({3}); nothing was made there",
+                         {connection.Name(), schema, path}));
 }
 
 }  // namespace

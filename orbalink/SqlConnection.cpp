@@ -1,5 +1,6 @@
 #include "orbalink/SqlConnection.h"
 
+#include "base/Translation.h"
 #include "data/DbError.h"
 #include "orbalink/Orbalink.h"
 
@@ -94,9 +95,9 @@ Transaction::~Transaction() {
 
 void Transaction::Commit() {
   if (connection_.spoiled_.back()) {
-    throw talbreno::DbError(talbreno::kErrStorage,
-                            "a write failed half-way inside this transaction: nothing of it "
-                            "is kept");
+    throw talbreno::DbError(
+        talbreno::kErrStorage,
+        talbreno::Tr("a write failed half-way inside this transaction: nothing of it is kept"));
   }
   if (outermost_) {
     connection_.CommitWrite();

@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include "base/Translation.h"
 #include "data/DbError.h"
 #include "orbalink/LoginFileLock.h"
 #include "orbalink/SqliteCause.h"
+#include "orbalink/Steps.h"
 
 namespace orbalink::sqlite {
 
@@ -83,8 +85,8 @@ void Connection::Fail(int code, std::string_view doing) const {
   // the bare result code does not.
   const std::string_view sqliteMessage =
       db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-  throw talbreno::DbError(talbreno::kErrStorage, PlainCause(code, path_, busyWait_, sqliteMessage) +
-                                                     ", while " + std::string(doing));
+  throw talbreno::DbError(talbreno::kErrStorage,
+                          WhileDoing(PlainCause(code, path_, busyWait_, sqliteMessage), doing));
 }
 
 std::unique_ptr<sql::Statement> Connection::Prepare(std::string_view sql) {
@@ -133,9 +135,9 @@ void Connection::CommitWrite() {
   } catch (const talbreno::DbError& failure) {
     throw talbreno::DbError(
         talbreno::kErrCommitUnknown,
-        std::string(failure.what()) +
-            "; the change may have been kept or not: the database shows which when it is "
-            "next opened");
+        talbreno::Tr("{1}; the change may have been kept or not: the database shows which when "
+                     "it is next opened",
+                     {failure.what()}));
   }
 }
 

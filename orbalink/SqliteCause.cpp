@@ -5,17 +5,15 @@
 
 #include <filesystem>
 
+#include "base/Translation.h"
+#include "orbalink/Waits.h"
+
 namespace orbalink::sqlite {
 namespace {
 
 std::string Database(const std::string& file) {
-  return file.empty() || file == ":memory:" ? "the database" : "the database '" + file + "'";
-}
-
-// "5 s", or "250 ms" for a wait shorter than a whole number of seconds.
-std::string Duration(std::chrono::milliseconds wait) {
-  if (wait.count() % 1000 == 0) return std::to_string(wait.count() / 1000) + " s";
-  return std::to_string(wait.count()) + " ms";
+  if (file.empty() || file == ":memory:") return talbreno::Tr("the database");
+  return talbreno::Tr("the database '{1}'", {file});
 }
 
 bool Writable(const std::filesystem::path& path) {
@@ -31,7 +29,8 @@ bool InReadOnlyFolder(const std::string& file) {
 }
 
 std::string ReadOnlyFolder(const std::string& database) {
-  return database + " is in a read-only folder, where its log files (-wal, -shm) cannot be made";
+  return talbreno::Tr(
+      "{1} is in a read-only folder, where its log files (-wal, -shm) cannot be made", {database});
 }
 
 }  // namespace
@@ -42,30 +41,34 @@ std::string PlainCause(int code, const std::string& file, std::chrono::milliseco
   switch (code & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return database + " is locked by another process (waited " + Duration(busyWait) + ")";
+      return talbreno::Tr("{1} is locked by another process (waited {2})",
+                          {database, Duration(busyWait)});
     case SQLITE_READONLY:
       // Unable to make the log files, SQLite calls the database read-only though the file is not.
       if (Writable(file) && InReadOnlyFolder(file)) return ReadOnlyFolder(database);
-      return database + " is read-only";
+      return talbreno::Tr("{1} is read-only", {database});
     case SQLITE_FULL:
-      return "the disk is full (" + database + " cannot grow)";
+      return talbreno::Tr("the disk is full ({1} cannot grow)", {database});
     case SQLITE_IOERR:
-      return "the system failed to read or write " + database + " (input/output error)";
+      return talbreno::Tr("the system failed to read or write {1} (input/output error)",
+                          {database});
     case SQLITE_CANTOPEN:
       if (InReadOnlyFolder(file)) return ReadOnlyFolder(database);
-      return database + " cannot be opened: its folder is missing or not writable, or it is " +
-             "not a file";
+      return talbreno::Tr(
+          "{1} cannot be opened: its folder is missing or not writable, or it is not a file",
+          {database});
     case SQLITE_NOTADB:
-      return database + " is not a database file";
+      return talbreno::Tr("{1} is not a database file", {database});
     case SQLITE_CORRUPT:
-      return database + " is damaged (its content is corrupt)";
+      return talbreno::Tr("{1} is damaged (its content is corrupt)", {database});
     case SQLITE_PERM:
     case SQLITE_AUTH:
-      return "the system refuses access to " + database;
+      return talbreno::Tr("the system refuses access to {1}", {database});
     case SQLITE_NOMEM:
-      return "out of memory";
+      return talbreno::Tr("out of memory");
     default:
-      return std::string(sqliteMessage);
+      // A cause not named here: SQLite's own words, beside a sentence of ours.
+      return talbreno::Tr("the database engine reports: {1}", {std::string(sqliteMessage)});
   }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/Translation.h"
 #include "data/DbError.h"
 
 namespace orbalink {
@@ -23,7 +24,7 @@ constexpr std::size_t kApplicationIdOffset = 68;
 [[noreturn]] void NotOurs(const std::string& path, const std::string& why) {
   throw talbreno::DbError(
       talbreno::kErrNotADatabase,
-      "'" + path + "' is not a Talbreno database: " + why + "; it was left as it was");
+      talbreno::Tr("'{1}' is not a Talbreno database: {2}; it was left as it was", {path, why}));
 }
 
 std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
@@ -96,21 +97,24 @@ StoreFile Recognise(const std::string& path) {
   if (std::filesystem::file_size(path, error) == 0 && !error) return StoreFile::kNone;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    throw talbreno::DbError(talbreno::kErrStorage, "the database '" + path + "' cannot be read");
+    throw talbreno::DbError(talbreno::kErrStorage,
+                            talbreno::Tr("the database '{1}' cannot be read", {path}));
   }
   std::string header(kHeaderSize, '\0');
   in.read(header.data(), static_cast<std::streamsize>(header.size()));
   if (in.gcount() != static_cast<std::streamsize>(kHeaderSize) ||
       header.compare(0, kMagic.size(), kMagic) != 0) {
-    NotOurs(path, "it is not a SQLite database");
+    NotOurs(path, talbreno::Tr("it is not a SQLite database"));
   }
   const std::uint32_t application = BigEndian(header, kApplicationIdOffset);
   if (application == kApplicationId) return StoreFile::kMarked;
   if (application != 0) {
-    NotOurs(path, "it is another application's SQLite database (application id " +
-                      Hex(application) + ")");
+    NotOurs(path, talbreno::Tr("it is another application's SQLite database (application id {1})",
+                               {Hex(application)}));
   }
-  if (!HasStoreTables(path)) NotOurs(path, "it is a SQLite database without the store's tables");
+  if (!HasStoreTables(path)) {
+    NotOurs(path, talbreno::Tr("it is a SQLite database without the store's tables"));
+  }
   return StoreFile::kUnmarked;
 }
 

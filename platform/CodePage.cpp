@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "base/Translation.h"
 #include "platform/PrinterError.h"
 #include "platform/Utf8.h"
 
@@ -34,7 +35,7 @@ std::string Describe(char32_t code) {
 CodePage::CodePage(const std::string& name) : name_(name) {
   iconv_t converter = iconv_open("UTF-32LE", name.c_str());
   if (converter == reinterpret_cast<iconv_t>(-1)) {
-    throw PrinterError("unknown code page \"" + name + "\"");
+    throw PrinterError(Tr("unknown code page \"{1}\"", {name}));
   }
   int upper = 0;
   for (int byte = 0; byte < 256; ++byte) {
@@ -45,13 +46,14 @@ CodePage::CodePage(const std::string& name) : name_(name) {
   }
   iconv_close(converter);
   // A multi-byte encoding decodes few or none of the upper bytes on their own.
-  if (upper < 64) throw PrinterError("\"" + name + "\" is not a single-byte code page");
+  if (upper < 64) throw PrinterError(Tr("\"{1}\" is not a single-byte code page", {name}));
 }
 
 void CodePage::CheckAll(const std::u32string& codes) const {
   for (char32_t code : codes) {
     if (!Has(code)) {
-      throw PrinterError("the character " + Describe(code) + " has no place in code page " + name_);
+      throw PrinterError(
+          Tr("the character {1} has no place in code page {2}", {Describe(code), name_}));
     }
   }
 }

@@ -1,15 +1,40 @@
 #include <cups/cups.h>
 
+#include "base/Translation.h"
 #include "platform/PrinterError.h"
 #include "platform/Spooler.h"
 
 namespace talbreno::platform {
 namespace {
 
-// The one place where a libcups failure becomes an Error.
-[[noreturn]] void ThrowCupsError(const std::string& doing) {
+// The print server's own words for its last failure, after a sentence of ours; "" when it
+// gave none.
+std::string ServersWords() {
   const char* reason = cupsLastErrorString();
-  throw PrinterError(doing + ": " + (reason != nullptr && *reason ? reason : "CUPS failed"));
+  if (reason == nullptr || *reason == '\0') return "";
+  return " (" + Tr("the print server says: {1}", {reason}) + ")";
+}
+
+// The one place where a libcups failure becomes an Error: the causes a clerk can act on in
+// plain words, any other as what was being done, with the server's words.
+[[noreturn]] void ThrowCupsError(const std::string& doing, const std::string& destination) {
+  switch (cupsLastError()) {
+    case IPP_STATUS_ERROR_NOT_FOUND:
+      throw PrinterError(Tr("the print server has no printer {1}", {destination}));
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+      throw PrinterError(
+          Tr("printer {1} is not accepting jobs: it was stopped on the print "
+             "server",
+             {destination}));
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+      throw PrinterError(Tr("the print server refuses this login the printer {1}", {destination}));
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+      throw PrinterError(Tr("the print server is not available for printer {1}", {destination}));
+    default:
+      throw PrinterError(doing + ServersWords());
+  }
 }
 
 std::string DestinationName(const cups_dest_t& dest) {
@@ -67,7 +92,9 @@ class Cups : public Spooler {
     DestList chosen;
     chosen.dests =
         cupsGetNamedDest(http_, queue.c_str(), instance.empty() ? nullptr : instance.c_str());
-    if (chosen.dests == nullptr) ThrowCupsError("printer " + destination + " is not available");
+    if (chosen.dests == nullptr) {
+      ThrowCupsError(Tr("printer {1} is not available", {destination}), destination);
+    }
     chosen.count = 1;
     OptionList options;
     for (int i = 0; i < chosen.dests->num_options; ++i) {
@@ -76,7 +103,7 @@ class Cups : public Spooler {
     if (raw) options.Add("raw", "true");
     const int job = cupsPrintFile2(http_, queue.c_str(), file.c_str(), title.c_str(), options.count,
                                    options.options);
-    if (job == 0) ThrowCupsError("printer " + destination + " refused the job");
+    if (job == 0) ThrowCupsError(Tr("printer {1} refused the job", {destination}), destination);
   }
 
  private:
@@ -88,8 +115,9 @@ class Cups : public Spooler {
                            5000, nullptr);
       if (http_ == nullptr) {
         const char* reason = cupsLastErrorString();
-        unreachable_ = "cannot reach the print server " + server_ +
-                       (reason != nullptr && *reason ? std::string(": ") + reason : std::string());
+        unreachable_ = reason != nullptr && *reason
+                           ? Tr("cannot reach the print server {1}: {2}", {server_, reason})
+                           : Tr("cannot reach the print server {1}", {server_});
       }
     }
     return http_ != nullptr;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 
+#include "base/Translation.h"
 #include "platform/CairoCheck.h"
 #include "platform/PrinterError.h"
 
@@ -25,7 +26,7 @@ PatternPtr Match(const std::string& name, bool bold) {
   FcDefaultSubstitute(wanted.get());
   FcResult result = FcResultNoMatch;
   PatternPtr found(FcFontMatch(nullptr, wanted.get(), &result), FcPatternDestroy);
-  if (!found) throw PrinterError("no font found for \"" + name + "\"");
+  if (!found) throw PrinterError(Tr("no font found for \"{1}\"", {name}));
   return found;
 }
 
@@ -68,7 +69,8 @@ FontBook::Entry& FontBook::Resolve(const std::string& name, bool bold) {
   PatternPtr pattern = Match(name, bold);
   WarnIfProportional(name, pattern.get());
   CairoPtr<cairo_font_face_t> face(cairo_ft_font_face_create_for_pattern(pattern.get()));
-  CheckCairo(cairo_font_face_status(face.get()), "load the font \"" + name + "\"");
+  CheckCairo(cairo_font_face_status(face.get()), ToTranslate("cannot load the font \"{1}\""),
+             {name});
   return faces_[{name, bold}] = Entry{std::move(face), Family(pattern.get())};
 }
 

@@ -1,5 +1,6 @@
 #include "platform/GlyphMap.h"
 
+#include "base/Translation.h"
 #include "platform/CairoCheck.h"
 #include "platform/Utf8.h"
 
@@ -28,7 +29,7 @@ GlyphMap::Glyph GlyphMap::Lookup(char32_t code) {
   CheckCairo(cairo_scaled_font_text_to_glyphs(font_.get(), 0, 0, character.data(),
                                               static_cast<int>(character.size()), &glyphs, &count,
                                               nullptr, nullptr, nullptr),
-             "set text in the font \"" + fontName_ + "\"");
+             ToTranslate("cannot set text in the font \"{1}\""), {fontName_});
   Glyph glyph;
   if (count >= 1) {
     cairo_text_extents_t extents{};

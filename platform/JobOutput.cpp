@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "base/Translation.h"
 #include "platform/PrinterError.h"
 #include "platform/Spooler.h"
 #include "platform/WorkFile.h"
@@ -54,7 +55,7 @@ class FileJob : public WorkFileJob {
       work_ = std::make_unique<WorkFile>(path_.parent_path(), name.stem().string() + ".",
                                          name.extension().string() + std::string(kPart), 0666);
     } catch (const Error& failure) {
-      throw PrinterError("cannot write " + path_.string() + ": " + failure.what());
+      throw PrinterError(Tr("cannot write {1}: {2}", {path_.string(), failure.what()}));
     }
   }
 
@@ -74,9 +75,10 @@ class FileJob : public WorkFileJob {
     work_->MoveTo(work.substr(0, work.size() - kPart.size()), false);
     const std::filesystem::path kept = work_->Path();
     work_.reset();
-    throw PrinterError("cannot put the printed document in " + path_.string() +
-                       ": another file took that name during the run; the document is kept as " +
-                       kept.string());
+    throw PrinterError(
+        Tr("cannot put the printed document in {1}: another file took that name during the "
+           "run; the document is kept as {2}",
+           {path_.string(), kept.string()}));
   }
 
   std::filesystem::path path_;

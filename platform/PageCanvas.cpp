@@ -1,5 +1,6 @@
 #include "platform/PageCanvas.h"
 
+#include "base/Translation.h"
 #include "platform/CairoCheck.h"
 #include "platform/CairoPtr.h"
 
@@ -40,7 +41,7 @@ void PageCanvas::SelectFont(const std::string& name, double size, bool bold) {
   cairo_set_font_options(context, options.get());
   cairo_font_extents_t extents;
   cairo_font_extents(context, &extents);
-  CheckCairo(cairo_status(context), "select the font \"" + name + "\"");
+  CheckCairo(cairo_status(context), ToTranslate("cannot select the font \"{1}\""), {name});
   auto& glyphs = glyphMaps_[{cairo_get_font_face(context), size}];
   if (!glyphs) glyphs = std::make_unique<GlyphMap>(cairo_get_scaled_font(context), name);
   glyphs_ = glyphs.get();
@@ -112,7 +113,7 @@ void PageCanvas::FinishPage() {
   rules_.clear();
   runs_ = 0;
   onPage_ = false;
-  CheckCairo(cairo_status(context), "draw a page on " + deviceName_);
+  CheckCairo(cairo_status(context), ToTranslate("cannot draw a page on {1}"), {deviceName_});
   device_->EndPage();
 }
 

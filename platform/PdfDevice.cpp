@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "base/Translation.h"
 #include "platform/CairoCheck.h"
 #include "platform/CairoPtr.h"
 #include "platform/PageDevice.h"
@@ -23,7 +24,7 @@ class Pdf : public PageDevice {
     } else {
       cairo_pdf_surface_set_size(surface_.get(), width, height);
       cairo_identity_matrix(context_.get());
-      Check(cairo_surface_status(surface_.get()), "start a PDF page");
+      Check(cairo_surface_status(surface_.get()), ToTranslate("cannot start a PDF page"));
     }
   }
 
@@ -31,7 +32,7 @@ class Pdf : public PageDevice {
 
   void EndPage() override {
     cairo_show_page(context_.get());
-    Check(cairo_status(context_.get()), "write a PDF page");
+    Check(cairo_status(context_.get()), ToTranslate("cannot write a PDF page"));
   }
 
   void Finish() override {
@@ -39,7 +40,7 @@ class Pdf : public PageDevice {
     const cairo_status_t status = cairo_surface_status(surface_.get());
     Close();
     try {
-      Check(status, "complete the PDF document");
+      Check(status, ToTranslate("cannot complete the PDF document"));
       output_->Deliver();
     } catch (...) {
       output_->Abandon();
@@ -64,7 +65,7 @@ class Pdf : public PageDevice {
     const cairo_status_t status = cairo_status(context_.get());
     if (status != CAIRO_STATUS_SUCCESS) {
       Abandon();
-      CheckCairo(status, "start a PDF document");
+      CheckCairo(status, ToTranslate("cannot start a PDF document"));
     }
     cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "Talbreno");
   }
@@ -83,9 +84,9 @@ class Pdf : public PageDevice {
   }
 
   // The output's own failure (a full disk) says more than cairo's "error while writing".
-  void Check(cairo_status_t status, const std::string& doing) const {
+  void Check(cairo_status_t status, const char* failed) const {
     if (status != CAIRO_STATUS_SUCCESS && writeFailure_) std::rethrow_exception(writeFailure_);
-    CheckCairo(status, doing);
+    CheckCairo(status, failed);
   }
 
   // The context goes before the surface it draws on.

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "base/Translation.h"
 #include "platform/CairoCheck.h"
 #include "platform/CairoPtr.h"
 #include "platform/PageDevice.h"
@@ -21,7 +22,7 @@ class Png : public PageDevice {
                                               static_cast<int>(std::lround(width * scale_)),
                                               static_cast<int>(std::lround(height * scale_))));
     context_.reset(cairo_create(surface_.get()));
-    CheckCairo(cairo_status(context_.get()), "make a page image");
+    CheckCairo(cairo_status(context_.get()), ToTranslate("cannot make a page image"));
     cairo_set_source_rgb(context_.get(), 1, 1, 1);
     cairo_paint(context_.get());
     cairo_scale(context_.get(), scale_, scale_);
@@ -36,10 +37,13 @@ class Png : public PageDevice {
     const std::string work = file.string() + ".part";
     const cairo_status_t status = cairo_surface_write_to_png(surface_.get(), work.c_str());
     Abandon();
-    CheckCairo(status, "write the page image " + file.string());
+    CheckCairo(status, ToTranslate("cannot write the page image {1}"), {file.string()});
     std::error_code error;
     std::filesystem::rename(work, file, error);
-    if (error) CheckCairo(CAIRO_STATUS_WRITE_ERROR, "write the page image " + file.string());
+    if (error) {
+      CheckCairo(CAIRO_STATUS_WRITE_ERROR, ToTranslate("cannot write the page image {1}"),
+                 {file.string()});
+    }
   }
 
   void Finish() override { pages_ = 0; }

@@ -3,6 +3,7 @@
 #include "layout/Layout.h"
 
 #include "base/Text.h"
+#include "base/Translation.h"
 #include "platform/PageSurface.h"
 #include "platform/PrinterError.h"
 #include "platform/TextSurface.h"
@@ -40,9 +41,9 @@ std::vector<std::string> PrinterCollection::Names() const {
 
 void PrinterCollection::SetCurrent(std::int16_t index) {
   if (index < 0 || static_cast<std::size_t>(index) >= entries_.size()) {
-    throw Error(kErrInvalidArgument, "there is no printer " + std::to_string(index) +
-                                         ": the printers are numbered 0 to " +
-                                         std::to_string(entries_.size() - 1));
+    throw Error(kErrInvalidArgument,
+                Tr("there is no printer {1}: the printers are numbered 0 to {2}",
+                   {std::to_string(index), std::to_string(entries_.size() - 1)}));
   }
   auto surface = Open(entries_[index]);
   surface_ = std::move(surface);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/Translation.h"
 #include "platform/CairoCheck.h"
 #include "platform/CairoPtr.h"
 #include "platform/PageCanvas.h"
@@ -34,7 +35,7 @@ class Recording : public PageDevice {
     const cairo_rectangle_t extents{0, 0, width, height};
     page_->drawing.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
     context_.reset(cairo_create(page_->drawing.get()));
-    CheckCairo(cairo_status(context_.get()), "record a preview page");
+    CheckCairo(cairo_status(context_.get()), ToTranslate("cannot record a preview page"));
   }
 
   cairo_t* Context() override { return context_.get(); }
@@ -42,7 +43,7 @@ class Recording : public PageDevice {
   void EndPage() override {
     const cairo_status_t status = cairo_status(context_.get());
     context_.reset();
-    CheckCairo(status, "record a preview page");
+    CheckCairo(status, ToTranslate("cannot record a preview page"));
     pages_->Add(std::move(page_));
   }
 
@@ -85,7 +86,7 @@ PageImage RecordedPages::Draw(std::size_t index, double dpi) const {
   cairo_scale(context.get(), scale, scale);
   cairo_set_source_surface(context.get(), page.drawing.get(), 0, 0);
   cairo_paint(context.get());
-  CheckCairo(cairo_status(context.get()), "draw a preview page");
+  CheckCairo(cairo_status(context.get()), ToTranslate("cannot draw a preview page"));
   context.reset();
   cairo_surface_flush(image.get());
 

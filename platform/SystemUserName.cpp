@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/Translation.h"
 
 namespace talbreno::platform {
 
@@ -19,7 +20,8 @@ std::string SystemUserName() {
       found->pw_name != nullptr && *found->pw_name != '\0') {
     return found->pw_name;
   }
-  throw Error(kErrUnexpected, "the system has no login name for user id " + std::to_string(uid));
+  throw Error(kErrUnexpected,
+              Tr("the system has no login name for user id {1}", {std::to_string(uid)}));
 }
 
 }  // namespace talbreno::platform

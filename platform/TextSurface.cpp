@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/ControlCharacters.h"
+#include "base/Translation.h"
 #include "platform/PrinterError.h"
 #include "platform/Utf8.h"
 
@@ -56,10 +57,11 @@ void TextSurface::Print(const std::string& text, LineEnd end) {
   const std::size_t row = Cell(y_, kLineHeight);
   const std::size_t column = Cell(x_, kCellWidth);
   if (row >= kMaxLines || column + codes.size() > kMaxColumns) {
-    throw PrinterError("text at line " + std::to_string(row + 1) + ", column " +
-                       std::to_string(column + 1) + " lies beyond the " +
-                       std::to_string(kMaxLines) + " lines and " + std::to_string(kMaxColumns) +
-                       " columns of a page of " + deviceName_);
+    throw PrinterError(
+        Tr("text at line {1}, column {2} lies beyond the {3} lines and {4} "
+           "columns of a page of {5}",
+           {std::to_string(row + 1), std::to_string(column + 1), std::to_string(kMaxLines),
+            std::to_string(kMaxColumns), deviceName_}));
   }
   Begin();
   if (lines_.size() <= row) lines_.resize(row + 1);

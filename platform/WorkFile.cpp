@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 
+#include "base/Translation.h"
 #include "platform/PrinterError.h"
 
 namespace talbreno::platform {
@@ -33,7 +34,7 @@ std::string RandomPiece() {
 }
 
 [[noreturn]] void FailToMake(const std::filesystem::path& folder, int error) {
-  throw PrinterError("cannot make a work file in " + folder.string() + ": " + Reason(error));
+  throw PrinterError(Tr("cannot make a work file in {1}: {2}", {folder.string(), Reason(error)}));
 }
 
 int OpenFolder(const std::filesystem::path& folder) {
@@ -105,7 +106,7 @@ void WorkFile::Write(std::string_view bytes) {
   CheckNotFailed();
   if (buffer_.size() + bytes.size() > kBufferSize) Flush();
   if (bytes.size() >= kBufferSize) {
-    if (!WriteAll(fd_, bytes.data(), bytes.size())) Fail("write");
+    if (!WriteAll(fd_, bytes.data(), bytes.size())) Fail(ToTranslate("cannot write {1}: {2}"));
     return;
   }
   buffer_.append(bytes);
@@ -114,13 +115,13 @@ void WorkFile::Write(std::string_view bytes) {
 void WorkFile::Flush() {
   CheckNotFailed();
   if (buffer_.empty()) return;
-  if (!WriteAll(fd_, buffer_.data(), buffer_.size())) Fail("write");
+  if (!WriteAll(fd_, buffer_.data(), buffer_.size())) Fail(ToTranslate("cannot write {1}: {2}"));
   buffer_.clear();
 }
 
 void WorkFile::Sync() {
   Flush();
-  if (fsync(fd_) != 0) Fail("write");
+  if (fsync(fd_) != 0) Fail(ToTranslate("cannot write {1}: {2}"));
 }
 
 bool WorkFile::MoveTo(const std::string& target, bool replace) {
@@ -135,8 +136,8 @@ bool WorkFile::MoveTo(const std::string& target, bool replace) {
   }
   if (error == EEXIST) return false;
   if (error != 0) {
-    throw PrinterError("cannot rename " + Path().string() + " to " + (folder_ / target).string() +
-                       ": " + Reason(error));
+    throw PrinterError(Tr("cannot rename {1} to {2}: {3}",
+                          {Path().string(), (folder_ / target).string(), Reason(error)}));
   }
   name_ = target;
   return true;
@@ -145,7 +146,7 @@ bool WorkFile::MoveTo(const std::string& target, bool replace) {
 void WorkFile::SyncFolder() {
   // Some filesystems cannot sync a folder; the rename stands all the same.
   if (fsync(folderFd_) != 0 && errno != EINVAL && errno != ENOTSUP) {
-    throw PrinterError("cannot sync the folder " + folder_.string() + ": " + Reason(errno));
+    throw PrinterError(Tr("cannot sync the folder {1}: {2}", {folder_.string(), Reason(errno)}));
   }
 }
 
@@ -155,10 +156,10 @@ void WorkFile::CopyTo(int fd, const std::string& where) {
   for (off_t offset = 0;;) {
     const ssize_t got = pread(fd_, chunk.data(), chunk.size(), offset);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail("read");
+    if (got < 0) Fail(ToTranslate("cannot read {1}: {2}"));
     if (got == 0) return;
     if (!WriteAll(fd, chunk.data(), static_cast<std::size_t>(got))) {
-      throw PrinterError("cannot write the document to " + where + ": " + Reason(errno));
+      throw PrinterError(Tr("cannot write the document to {1}: {2}", {where, Reason(errno)}));
     }
     offset += got;
   }
@@ -169,9 +170,9 @@ void WorkFile::Remove() noexcept {
   name_.clear();
 }
 
-void WorkFile::Fail(const std::string& doing) {
+void WorkFile::Fail(const char* failed) {
   const int error = errno;
-  failure_ = "cannot " + doing + " " + Path().string() + ": " + Reason(error);
+  failure_ = Tr(failed, {Path().string(), Reason(error)});
   throw PrinterError(failure_);
 }
 

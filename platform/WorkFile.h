@@ -41,7 +41,8 @@ class WorkFile {
   void Remove() noexcept;
 
  private:
-  [[noreturn]] void Fail(const std::string& doing);
+  // failed: "cannot write {1}: {2}", marked with ToTranslate; {1} the file, {2} the reason.
+  [[noreturn]] void Fail(const char* failed);
   void CheckNotFailed() const;
   bool StillOurs() const;
 

@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
+
+#include <libintl.h>
 
 namespace talbreno::qt {
 namespace {
@@ -33,6 +36,23 @@ QTranslator* Install(const QLocale& locale, const QString& name, const QStringLi
   return nullptr;
 }
 
+// The library's own messages (a store's or a printer's failure, base/Translation.h) come from
+// gettext's catalog, not from Qt's: it is looked for beside the application, where the
+// library was configured to install, then where it was built. gettext says them in the
+// process's locale (LC_MESSAGES, LANGUAGE), which a desktop session sets as Qt's.
+void BindLibraryCatalog(const QString& language) {
+  const QStringList folders = {
+      QDir(QCoreApplication::applicationDirPath()).filePath("../share/locale"),
+      QStringLiteral(TALBRENO_INSTALLED_CATALOGS), QStringLiteral(TALBRENO_BUILT_CATALOGS)};
+  for (const QString& folder : folders) {
+    if (QFile::exists(folder + "/" + language + "/LC_MESSAGES/talbreno.mo")) {
+      bindtextdomain("talbreno", QFile::encodeName(folder).constData());
+      bind_textdomain_codeset("talbreno", "UTF-8");
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 QStringList TranslationFolders() {
@@ -55,6 +75,7 @@ bool InstallTranslations(const QLocale& locale) {
   if (locale.language() == QLocale::English || locale.language() == QLocale::C) return false;
   qtTexts = Install(locale, "qtbase", {QLibraryInfo::path(QLibraryInfo::TranslationsPath)});
   widgetTexts = Install(locale, "talbreno", TranslationFolders());
+  BindLibraryCatalog(language);
   return widgetTexts != nullptr;
 }
 

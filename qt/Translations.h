@@ -11,7 +11,8 @@ namespace talbreno::qt {
 // never translated. This installs into the application the widget's translation for locale's
 // language together with Qt's own (qtbase: "Cancel", "OK"...), in place of those an earlier
 // call installed. A language without a translation leaves the texts in English. Calling it
-// again for the same language does nothing.
+// again for the same language does nothing. It also finds the gettext catalog of the
+// library's own messages (the causes of a failed run), which follow the process's locale.
 //
 // The widget calls it when it is made, for the default locale; a host that changes its
 // language afterwards calls it again. Returns true when the widget's texts were found for

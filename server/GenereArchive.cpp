@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "base/Translation.h"
 #include "data/DbError.h"
 #include "data/GenerationRequest.h"
 #include "data/WorkItems.h"
@@ -21,6 +22,7 @@ namespace {
 
 using talbreno::DynamicArray;
 using talbreno::File;
+using talbreno::Tr;
 
 struct Run {
   std::string user;
@@ -52,14 +54,14 @@ Run ReadArguments(const std::vector<std::string>& arguments) {
   }
   Run run{request.user, request.entity, request.period, {}};
   if (!IsPeriod(run.period)) {
-    throw RunFailure("the period \"" + run.period + "\" is not a month written yyyymm");
+    throw RunFailure(Tr("the period \"{1}\" is not a month written yyyymm", {run.period}));
   }
   for (const std::string& fund : request.funds) {
     if (!fund.empty() && std::find(run.funds.begin(), run.funds.end(), fund) == run.funds.end()) {
       run.funds.push_back(fund);
     }
   }
-  if (run.funds.empty()) throw RunFailure("no fund given: funds 1 to 4 are all empty");
+  if (run.funds.empty()) throw RunFailure(Tr("no fund given: funds 1 to 4 are all empty"));
   return run;
 }
 
@@ -89,9 +91,12 @@ class PeriodCurrencies {
 
 std::vector<std::string> SelectionKeys(File& tempo, const std::string& user) {
   const std::string item = talbreno::workitems::SelectionKey(user);
-  const auto selection = ReadOrFail(tempo, item, "no selection to bill: the work item " + item);
+  const auto selection =
+      ReadOrFail(tempo, item, Tr("no selection to bill: the work item {1}", {item}));
   std::vector<std::string> keys = talbreno::workitems::SplitSelection(selection->Value(1));
-  if (keys.empty()) throw RunFailure("no selection to bill: the work item " + item + " is empty");
+  if (keys.empty()) {
+    throw RunFailure(Tr("no selection to bill: the work item {1} is empty", {item}));
+  }
   return keys;
 }
 
@@ -103,13 +108,13 @@ std::vector<std::string> SelectionKeys(File& tempo, const std::string& user) {
 Groups KeptInvoices(File& invoices, const std::vector<std::string>& keys, const Run& run) {
   Groups groups;
   for (const std::string& key : std::set<std::string>(keys.begin(), keys.end())) {
-    auto record = ReadOrFail(invoices, key, "invoice " + key + " of the selection");
+    auto record = ReadOrFail(invoices, key, Tr("invoice {1} of the selection", {key}));
     DynamicArray item(record->Value());
     if (!item.Value(facturorg::kBordereau).empty()) continue;
     const std::string period = item.Value(facturorg::kPeriode);
     if (!IsPeriod(period)) {
-      throw RunFailure("invoice " + key + ": the period \"" + period +
-                       "\" is not a month written yyyymm");
+      throw RunFailure(
+          Tr("invoice {1}: the period \"{2}\" is not a month written yyyymm", {key, period}));
     }
     if (period > run.period) continue;
     const auto fund = std::find(run.funds.begin(), run.funds.end(), item.Value(facturorg::kOrga));
@@ -123,7 +128,7 @@ Groups KeptInvoices(File& invoices, const std::vector<std::string>& keys, const 
 StatementTexts ReadDepartmentTexts(talbreno::Database& database) {
   const auto tables = database.OpenFile("TABLES");
   StatementTexts texts =
-      DepartmentTexts(*ReadOrFail(*tables, tables::kDepartement, "the département's texts"));
+      DepartmentTexts(*ReadOrFail(*tables, tables::kDepartement, Tr("the département's texts")));
   RefuseTextsTooLong(DepartmentPlaces(texts));
   return texts;
 }
@@ -157,7 +162,7 @@ class Generation {
         texts_(ReadDepartmentTexts(store)) {
     const auto fundsFile = store.OpenFile("ORGPRISECHARGE");
     for (const std::string& fund : run_.funds) {
-      funds_.push_back(ReadOrFail(*fundsFile, fund, "the run names the fund " + fund));
+      funds_.push_back(ReadOrFail(*fundsFile, fund, Tr("the run names the fund {1}", {fund})));
     }
   }
 
@@ -185,8 +190,10 @@ class Generation {
     if (last.empty()) return 0;
     const auto value = ParseHundredths(last);
     if (!value || *value < 0) {
-      throw RunFailure("NUMEROFACT " + std::string(numerofact::kBordereau) +
-                       ": the last statement number \"" + last + "\" is not a whole number");
+      throw RunFailure(
+          Tr("NUMEROFACT {1}: the last statement number \"{2}\" is not a whole "
+             "number",
+             {std::string(numerofact::kBordereau), last}));
     }
     return static_cast<long>(*value);
   }
@@ -198,9 +205,9 @@ class Generation {
     StatementTexts texts = texts_;
     AddFundTexts(texts, *funds_[fundIndex]);
     RefuseTextsTooLong(FundPlaces(run_.funds[fundIndex], texts));
-    AddActivityTexts(
-        texts, *ReadOrFail(*activities_, activity,
-                           "invoice " + invoices.front().key + " names the activity " + activity));
+    AddActivityTexts(texts, *ReadOrFail(*activities_, activity,
+                                        Tr("invoice {1} names the activity {2}",
+                                           {invoices.front().key, activity})));
     RefuseTextsTooLong(ActivityPlaces(activity, texts));
 
     const bool statementInFrancs = currency_.Francs(run_.period);
@@ -257,9 +264,10 @@ class Generation {
       if (error.Number() == talbreno::kErrNotFound) return;
       throw;
     }
-    throw RunFailure("the statement " + key +
-                     " is archived already: the last statement number in NUMEROFACT " +
-                     std::string(numerofact::kBordereau) + " is behind the archive");
+    throw RunFailure(
+        Tr("the statement {1} is archived already: the last statement number in "
+           "NUMEROFACT {2} is behind the archive",
+           {key, std::string(numerofact::kBordereau)}));
   }
 
   // Marks every invoice with its statement, all statements together in key order: the

@@ -1,5 +1,6 @@
 #include "server/Lookups.h"
 
+#include "base/Translation.h"
 #include "data/DbError.h"
 #include "server/Files.h"
 #include "server/Money.h"
@@ -12,7 +13,8 @@ std::shared_ptr<talbreno::Record> ReadOrFail(talbreno::File& file, const std::st
     return file.Read(key);
   } catch (const talbreno::DbError& error) {
     if (error.Number() != talbreno::kErrNotFound) throw;
-    throw RunFailure(what + ", which " + file.Name() + " does not hold (no item \"" + key + "\")");
+    throw RunFailure(
+        talbreno::Tr("{1}, which {2} does not hold (no item \"{3}\")", {what, file.Name(), key}));
   }
 }
 
@@ -20,8 +22,10 @@ std::int64_t Hundredths(const talbreno::DynamicArray& item, long attribute,
                         const std::string& what) {
   const std::string stored = item.Value(attribute);
   if (const auto value = ParseHundredths(stored)) return *value;
-  throw RunFailure(what + ": attribute " + std::to_string(attribute) + " holds \"" + stored +
-                   "\", expected a whole number of hundredths");
+  throw RunFailure(
+      talbreno::Tr("{1}: attribute {2} holds \"{3}\", expected a whole number of "
+                   "hundredths",
+                   {what, std::to_string(attribute), stored}));
 }
 
 Lookups::Lookups(talbreno::Database& database)
@@ -38,7 +42,7 @@ const talbreno::DynamicArray& Lookups::Cached(
 InvoiceLine Lookups::Line(const std::string& key, const talbreno::DynamicArray& invoice,
                           bool invoiceInFrancs, bool statementInFrancs) {
   namespace f = facturorg;
-  const std::string what = "invoice " + key;
+  const std::string what = talbreno::Tr("invoice {1}", {key});
   InvoiceLine line;
   line.key = key;
   line.civilAide = invoice.Value(f::kCivilAide);
@@ -48,11 +52,12 @@ InvoiceLine Lookups::Line(const std::string& key, const talbreno::DynamicArray& 
 
   const std::string providerKey = invoice.Value(f::kAssociation);
   const auto& provider = Cached(association_, *associations_, providerKey,
-                                what + " names the provider " + providerKey);
+                                talbreno::Tr("{1} names the provider {2}", {what, providerKey}));
   line.provider = provider.Value(association::kNomCourt);
   if (line.provider.empty()) line.provider = provider.Value(association::kNom);
   const std::string sectorKey = invoice.Value(f::kSecteur);
-  line.sector = Cached(sector_, *sectors_, sectorKey, what + " names the sector " + sectorKey)
+  line.sector = Cached(sector_, *sectors_, sectorKey,
+                       talbreno::Tr("{1} names the sector {2}", {what, sectorKey}))
                     .Value(secteur::kLibelle);
   line.hoursPlanned = Hundredths(invoice, f::kHeuresAccord, what);
   line.gir = invoice.Value(f::kGirAccord);

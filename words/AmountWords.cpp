@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Error.h"
+#include "base/Translation.h"
 #include "words/WordPieces.h"
 
 namespace talbreno::words {
@@ -15,9 +16,9 @@ bool AllDigits(std::string_view text) {
 }
 
 [[noreturn]] void RejectAmount(std::string_view montant, const std::string& why) {
-  throw Error(kErrInvalidArgument, "amount \"" + std::string(montant) + "\" cannot be written " +
-                                       "in words: " + why +
-                                       " (expected digits, \",\" and two cents digits)");
+  throw Error(kErrInvalidArgument, Tr("amount \"{1}\" cannot be written in words: {2} (expected "
+                                      "digits, \",\" and two cents digits)",
+                                      {std::string(montant), why}));
 }
 
 std::string_view WithoutLeadingZeros(std::string_view digits) {
@@ -53,12 +54,13 @@ AmountText SplitAmount(std::string_view montant) {
   if (comma != std::string_view::npos) {
     amount.cents = montant.substr(comma + 1);
     if (amount.cents->size() != 2 || !AllDigits(*amount.cents)) {
-      RejectAmount(montant, "the cents are not two digits");
+      RejectAmount(montant, Tr("the cents are not two digits"));
     }
   }
-  if (!AllDigits(amount.integerDigits)) RejectAmount(montant, "the units are not all digits");
+  if (!AllDigits(amount.integerDigits)) RejectAmount(montant, Tr("the units are not all digits"));
   if (WithoutLeadingZeros(amount.integerDigits).size() > kMaxIntegerDigits) {
-    RejectAmount(montant, "more than " + std::to_string(kMaxIntegerDigits) + " integer digits");
+    RejectAmount(montant, TrCount("more than {1} integer digit", "more than {1} integer digits",
+                                  static_cast<long>(kMaxIntegerDigits)));
   }
   return amount;
 }

@@ -1,9 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <libintl.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/StatementSummary.h"
+#include "base/Translation.h"
 #include "tests/app/Command.h"
 #include "tests/app/DemoFixture.h"
 
@@ -42,8 +51,23 @@ TEST_F(LanguageTest, MessagesHelpAndParserErrorsFollowTheLocale) {
       {{"--help"}, 0, "Codes de sortie :\n  0  imprimé (ou fait)", "Exit codes:\n  0  printed"},
       {{"print", "--help"},
        0,
-       "  --period TEXTE OBLIGATOIRE  Période de l'édition, AAAAMM",
-       "  --period TEXT REQUIRED      Period of the run, YYYYMM"},
+       "  --period AAAAMM OBLIGATOIRE Période de l'édition, AAAAMM",
+       "  --period YYYYMM REQUIRED    Period of the run, YYYYMM"},
+      {{"reprint", "--help"},
+       0,
+       "  -p,--printer IMPRIMANTE     Nom ou numéro",
+       "  -p,--printer PRINTER        Printer name or index"},
+      {{"reprint", "--help"}, 0, "  --wait SECONDES  ", "  --wait SECONDS  "},
+      {{"words", "--help"},
+       0,
+       "Usage: talbreno words [OPTIONS] MONTANT\n",
+       "Usage: talbreno words [OPTIONS] AMOUNT\n"},
+      {{"printers"}, 0, "écrit bordereaux-PÉRIODE.pdf", "writes bordereaux-PERIOD.pdf"},
+      {{"words", "12a"},
+       2,
+       "talbreno: le montant « 12a » ne peut pas s'écrire en toutes lettres : les unités ne "
+       "sont pas toutes des chiffres",
+       "talbreno: amount \"12a\" cannot be written in words: the units are not all digits"},
       {{"frobnicate"},
        2,
        "talbreno: commande inconnue « frobnicate » : les commandes sont print",
@@ -82,6 +106,112 @@ TEST_F(LanguageTest, MessagesHelpAndParserErrorsFollowTheLocale) {
     EXPECT_THAT(french.out + french.err, HasSubstr(said.french));
     EXPECT_THAT(english.out + english.err, HasSubstr(said.english));
   }
+}
+
+// The common failures read as French sentences, the database's and the print server's causes
+// included; a server's own words appear only after a sentence of ours.
+TEST_F(LanguageTest, TheCausesOfCommonFailuresFollowTheLocale) {
+  UseDemo();
+  UseDemo("damaged.db");
+  {
+    std::fstream damaged(scratch / "damaged.db", std::ios::in | std::ios::out | std::ios::binary);
+    damaged.seekp(5 * 4096);
+    const std::string garbage(40 * 4096, '\xff');
+    damaged.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  std::ofstream(scratch / "notes.db") << "not a database\n";
+  const auto print = [](const std::string& database, const std::string& printer) {
+    return std::vector<std::string>{"print",    "--db",     database,  "--period", "200206",
+                                    "--entity", "55",       "--fund",  "CRAMNE",   "--printer",
+                                    printer,    "--output", "june.pdf"};
+  };
+  struct Failure {
+    std::vector<std::string> args;
+    std::string environment;
+    int exitCode;
+    std::string french;
+    std::string english;
+  };
+  const Failure cases[] = {
+      {print("run.db", "Laser"), "CUPS_SERVER=/nonexistent/cups.sock", 3,
+       "talbreno: l'imprimante « Laser » ne peut être cherchée : impossible de joindre le "
+       "serveur d'impression /nonexistent/cups.sock",
+       "talbreno: printer \"Laser\" cannot be looked for: cannot reach the print server "
+       "/nonexistent/cups.sock"},
+      {print("notes.db", "PDF"), "", 2,
+       "talbreno: « notes.db » n'est pas une base de données Talbreno : ce n'est pas une base "
+       "SQLite ; elle a été laissée telle quelle\n",
+       "talbreno: 'notes.db' is not a Talbreno database: it is not a SQLite database; it was "
+       "left as it was\n"},
+      {print("postgresql://clerk:secret@/dept?host=/nonexistent", "PDF"), "", 3,
+       "talbreno: impossible de joindre le serveur de base de données de "
+       "« postgresql://clerk@/dept?host=/nonexistent » : ",
+       "talbreno: cannot connect to the database server of "
+       "'postgresql://clerk@/dept?host=/nonexistent': "},
+      {print("damaged.db", "PDF"), "", 3,
+       "la base de données « damaged.db » est endommagée (son contenu est corrompu), en "
+       "exécutant SELECT ",
+       "the database 'damaged.db' is damaged (its content is corrupt), while running SELECT "},
+  };
+  for (const Failure& failure : cases) {
+    const CommandResult french =
+        Run(failure.args, (std::string(kFrench) + " " + failure.environment).c_str());
+    const CommandResult english =
+        Run(failure.args, (std::string(kEnglish) + " " + failure.environment).c_str());
+    EXPECT_EQ(french.exitCode, failure.exitCode) << failure.args[2] << french.err;
+    EXPECT_EQ(english.exitCode, failure.exitCode) << failure.args[2] << english.err;
+    EXPECT_THAT(french.err, HasSubstr(failure.french));
+    EXPECT_THAT(english.err, HasSubstr(failure.english));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "june.pdf"));
+  }
+}
+
+// This process's messages in French, from the catalog the build compiled, for one scope.
+class FrenchMessages {
+ public:
+  FrenchMessages() : saved_(std::setlocale(LC_MESSAGES, nullptr)) {
+    if (const char* language = std::getenv("LANGUAGE")) savedLanguage_ = language;
+    unsetenv("LANGUAGE");
+    available_ = std::setlocale(LC_MESSAGES, "fr_FR.UTF-8") != nullptr;
+    bindtextdomain("talbreno", TALBRENO_CATALOGS);
+    bind_textdomain_codeset("talbreno", "UTF-8");
+  }
+  ~FrenchMessages() {
+    std::setlocale(LC_MESSAGES, saved_.c_str());
+    if (savedLanguage_) setenv("LANGUAGE", savedLanguage_->c_str(), 1);
+  }
+  FrenchMessages(const FrenchMessages&) = delete;
+  FrenchMessages& operator=(const FrenchMessages&) = delete;
+  bool Available() const { return available_; }
+
+ private:
+  std::string saved_;
+  std::optional<std::string> savedLanguage_;
+  bool available_ = false;
+};
+
+// A count takes the plural form its language gives it: French counts 0 and 1 as one.
+TEST(PluralTest, ACountTakesItsLanguagesPluralForm) {
+  const auto line = [](const char* invoices, const char* beneficiaries) {
+    std::ostringstream out;
+    app::WriteSummary({"000049", "CRAMNE", "AM", invoices, beneficiaries, "12,00 euros"}, out);
+    return out.str();
+  };
+  EXPECT_EQ(line("1", "1"), "  000049  CRAMNE  AM  1 invoice  1 beneficiary  12,00 euros\n");
+  EXPECT_EQ(line("0", "2"), "  000049  CRAMNE  AM  0 invoices  2 beneficiaries  12,00 euros\n");
+  const FrenchMessages french;
+  if (!french.Available()) GTEST_SKIP() << "no French locale on this system";
+  const std::pair<std::pair<const char*, const char*>, std::string> cases[] = {
+      {{"1", "1"}, "1 facture  1 bénéficiaire"},
+      {{"0", "2"}, "0 facture  2 bénéficiaires"},
+      {{"680", "85"}, "680 factures  85 bénéficiaires"},
+  };
+  for (const auto& [counts, said] : cases) {
+    EXPECT_EQ(line(counts.first, counts.second),
+              "  000049  CRAMNE  AM  " + said + "  12,00 euros\n");
+  }
+  EXPECT_EQ(TrCount("{1}/{2} statement", "{1}/{2} statements", 1, {"1", "1"}), "1/1 bordereau");
+  EXPECT_EQ(TrCount("{1}/{2} statement", "{1}/{2} statements", 4, {"3", "4"}), "3/4 bordereaux");
 }
 
 TEST_F(LanguageTest, APreviewSpeaksTheLocaleAndPrintsTheSameStatements) {

@@ -10,6 +10,7 @@
 
 #include "app/DatabaseCommands.h"
 #include "app/ProgressLine.h"
+#include "app/Settings.h"
 #include "app/StatementRun.h"
 #include "orbalink/Orbalink.h"
 #include "platform/PrinterError.h"
@@ -120,6 +121,40 @@ TEST_F(RunTest, PrintsOnTheDotMatrixPrinterThenFindsNothingThenReprints) {
   const std::string again = ReadAll(scratch / "reprint.txt");
   EXPECT_THAT(again, HasSubstr("BORDEREAU DES FACTURES D'AIDE MÉNAGÈRE À DOMICILE"));
   EXPECT_THAT(text, StartsWith(again.substr(0, again.size() - 1)));
+}
+
+// After a run of four funds, a second run finds nothing to bill and names the command that
+// prints that run's statements again: of every fund of the run, not only the last one's.
+TEST_F(RunTest, AFourFundRunsReprintHintNamesEveryFund) {
+  UseDemo();
+  const std::vector<std::string> run = {"print",     "--db",   "run.db",   "--period", "200206",
+                                        "--entity",  "55",     "--fund",   "CRAMNE",   "--fund",
+                                        "MSA55",     "--fund", "CNRACL",   "--fund",   "ORGANIC",
+                                        "--printer", "MATRIC", "--output", "print.txt"};
+  const CommandResult printed = Run(run);
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  std::smatch count;
+  ASSERT_TRUE(std::regex_search(printed.out, count, std::regex("^Printed ([0-9]+) statements")))
+      << printed.out;
+
+  std::vector<std::string> again = run;
+  again.back() = "again.txt";
+  const CommandResult nothing = Run(again);
+  EXPECT_EQ(nothing.exitCode, 1);
+  std::smatch hint;
+  ASSERT_TRUE(std::regex_search(nothing.err, hint, std::regex("printed again with: (.*)\n")))
+      << nothing.err;
+  EXPECT_EQ(hint[1].str(),
+            "talbreno reprint --db run.db --period 200206 --entity 55 --fund CRAMNE --fund MSA55 "
+            "--fund CNRACL --fund ORGANIC");
+
+  std::vector<std::string> reprint = {"reprint"};
+  std::istringstream words(hint[1].str().substr(std::string("talbreno reprint ").size()));
+  for (std::string word; words >> word;) reprint.push_back(word);
+  reprint.insert(reprint.end(), {"--printer", "MATRIC", "--output", "reprint.txt"});
+  const CommandResult reprinted = Run(reprint);
+  ASSERT_EQ(reprinted.exitCode, 0) << reprinted.err;
+  EXPECT_THAT(reprinted.out, StartsWith("Printed " + count[1].str() + " statements"));
 }
 
 // The fund's name as a document prints it, cut to the length the test wrote.
@@ -299,12 +334,14 @@ TEST_F(RunTest, TheSettingsFileHoldsTheDatabaseEntityPrinterAndFolder) {
   std::filesystem::create_directories(scratch / ".config/talbreno");
   std::filesystem::create_directories(scratch / "juin");
   std::ofstream(scratch / ".config/talbreno/talbreno.conf")
-      << "# the office\ndb = run.db\nentity = 55\nprinter = MATRIC\noutput-folder = juin\n";
+      << "# the office\ndb = ../../run.db\nentity = 55\nprinter = MATRIC\n"
+         "output-folder = ../../juin\n";
   const CommandResult config = Run({"config"});
   EXPECT_THAT(config.out, HasSubstr("read .config/talbreno/talbreno.conf\n"));
-  EXPECT_THAT(config.out, HasSubstr("db = run.db  (from .config/talbreno/talbreno.conf)\n"));
-  EXPECT_THAT(config.out,
-              HasSubstr("output-folder = juin  (from .config/talbreno/talbreno.conf)\n"));
+  EXPECT_THAT(config.out, HasSubstr("db = .config/talbreno/../../run.db  (from "
+                                    ".config/talbreno/talbreno.conf)\n"));
+  EXPECT_THAT(config.out, HasSubstr("output-folder = .config/talbreno/../../juin  (from "
+                                    ".config/talbreno/talbreno.conf)\n"));
 
   const CommandResult printed = Run({"print", "--period", "200206", "--fund", "MSA55"});
   ASSERT_EQ(printed.exitCode, 0) << printed.err;
@@ -322,6 +359,52 @@ TEST_F(RunTest, TheSettingsFileHoldsTheDatabaseEntityPrinterAndFolder) {
   const CommandResult unset = Run({"reprint", "--period", "200206", "--fund", "MSA55"});
   EXPECT_EQ(unset.exitCode, 2);
   EXPECT_THAT(unset.err, HasSubstr("no --db given, and no db in the settings"));
+}
+
+// An office keeps its settings beside its database: the file names both the database and the
+// output folder from where it lies, whatever folder the clerk starts the command in.
+TEST_F(RunTest, ASettingsFilesRelativePathsAreReadFromItsFolder) {
+  const std::filesystem::path office = scratch / "office";
+  std::filesystem::create_directories(office / "talbreno/juin");
+  std::filesystem::create_directories(scratch / "elsewhere");
+  UseDemo("office/talbreno/dept.db");
+  std::ofstream(office / "talbreno/talbreno.conf")
+      << "db = dept.db\nentity = 55\nprinter = MATRIC\noutput-folder = juin\n";
+  const std::string launcher = "env XDG_CONFIG_HOME=" + ShellWord(office.string()) +
+                               " sh -c 'cd elsewhere && exec \"$0\" \"$@\"'";
+  const CommandResult printed = RunTalbreno(
+      scratch.Folder(), {"print", "--period", "200206", "--fund", "MSA55"}, "", launcher);
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  EXPECT_TRUE(std::filesystem::exists(office / "talbreno/juin/bordereaux-200206.txt"));
+  EXPECT_EQ(FilesIn(scratch / "elsewhere"), std::vector<std::string>{});
+}
+
+// Only a relative path of a file is read from the file's folder: an absolute path, a
+// database server's address, the in-memory database and the environment's database are
+// used as they stand.
+TEST(SettingsTest, OnlyAFilesRelativePathsAreReadFromItsFolder) {
+  Scratch scratch;
+  const std::filesystem::path file = scratch / "conf/talbreno.conf";
+  std::filesystem::create_directories(scratch / "conf");
+  const std::pair<std::string, std::string> cases[] = {
+      {"db = dept.db", (scratch / "conf/dept.db").string()},
+      {"db = ../data/dept.db", (scratch / "conf/../data/dept.db").string()},
+      {"db = /srv/dept.db", "/srv/dept.db"},
+      {"db = postgresql://clerk@server/dept", "postgresql://clerk@server/dept"},
+      {"db = :memory:", ":memory:"},
+      {"output-folder = juin", (scratch / "conf/juin").string()},
+      {"printer = MATRIC", "MATRIC"},
+      {"entity = 55", "55"},
+  };
+  for (const auto& [line, expected] : cases) {
+    std::ofstream(file) << line << "\n";
+    const app::Settings settings = app::Settings::From({file}, std::nullopt);
+    const std::string name = line.substr(0, line.find(' '));
+    ASSERT_TRUE(settings.Get(name)) << line;
+    EXPECT_EQ(settings.Get(name)->value, expected) << line;
+  }
+  const app::Settings environment = app::Settings::From({file}, "dept.db");
+  EXPECT_EQ(environment.Get("db")->value, "dept.db");
 }
 
 TEST_F(RunTest, TheDatabaseMayComeFromTheEnvironmentAndShortOptionsWork) {

@@ -73,7 +73,7 @@ TEST(StorageFailureTest, EachServerCauseIsSaidInPlainWords) {
       {"53100", "the database server's disk is full (the database '" + server + "' cannot grow)"},
       {"42501", "the database server refuses access to the database '" + server +
                     "': permission denied for table items"},
-      {"23505", "permission denied for table items"},
+      {"23505", "the database server reports: permission denied for table items"},
   };
   for (const auto& [state, words] : cases) {
     EXPECT_EQ(pg::PlainCause(state, server, kBusyWait, "permission denied for table items\nmore"),
@@ -99,7 +99,7 @@ TEST(StorageFailureTest, EachCauseIsSaidInPlainWords) {
        "is not a file"},
       {SQLITE_NOTADB, "the database 'dept.db' is not a database file"},
       {SQLITE_CORRUPT, "the database 'dept.db' is damaged (its content is corrupt)"},
-      {SQLITE_CONSTRAINT, "entry refused"},
+      {SQLITE_CONSTRAINT, "the database engine reports: entry refused"},
   };
   for (const auto& [code, words] : cases) {
     EXPECT_EQ(sqlite::PlainCause(code, "dept.db", kBusyWait, "entry refused"), words) << code;

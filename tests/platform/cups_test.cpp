@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "platform/PrinterCollection.h"
@@ -62,6 +63,19 @@ TEST_F(CupsTest, AScriptKnowsWhenThePrintServerCannotBeReached) {
   ASSERT_TRUE(nowhere.has_value());
   EXPECT_THAT(*nowhere,
               ::testing::StartsWith("cannot reach the print server /nonexistent/cups.sock"));
+}
+
+// A queue the print server lacks is said so, in plain words rather than as what was being
+// done with the server's text.
+TEST_F(CupsTest, AQueueThePrintServerLacksIsSaidSo) {
+  Scratch scratch;
+  std::ofstream(scratch / "job.txt") << "x\n";
+  try {
+    cups->Submit("Nowhere", scratch / "job.txt", "nowhere-job", true);
+    ADD_FAILURE() << "a job for a queue the server lacks was accepted";
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "the print server has no printer Nowhere");
+  }
 }
 
 TEST_F(CupsTest, APageJobReachesThePrinter) {

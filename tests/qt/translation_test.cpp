@@ -3,6 +3,10 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include <clocale>
+#include <string>
+
+#include "base/Translation.h"
 #include "qt/PreviewDialog.h"
 #include "qt/PrinterChoiceDialog.h"
 #include "qt/Translations.h"
@@ -100,6 +104,21 @@ INSTANTIATE_TEST_SUITE_P(
                                "Print preview", "Print", "Cancel", "Provisional:", "Page 1 of %1",
                                "100%"}),
     [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
+
+// A failed run's cause comes from the library (a store's, a printer's), through gettext: the
+// widget finds the library's catalog, so that a French session reads it in French too.
+TEST(LibraryMessagesTest, AFrenchSessionReadsTheLibrarysCausesInFrench) {
+  const std::string saved = std::setlocale(LC_MESSAGES, nullptr);
+  if (std::setlocale(LC_MESSAGES, "fr_FR.UTF-8") == nullptr) {
+    GTEST_SKIP() << "no French locale on this system";
+  }
+  InstallTranslations(QLocale(QLocale::French, QLocale::France));
+  const std::string cause =
+      talbreno::Tr("{1} is read-only", {talbreno::Tr("the database '{1}'", {"dept.db"})});
+  InstallTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
+  std::setlocale(LC_MESSAGES, saved.c_str());
+  EXPECT_EQ(cause, "la base de données « dept.db » est en lecture seule");
+}
 
 }  // namespace
 }  // namespace talbreno::qt::testing
