@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/Text.h"
+#include "base/Translation.h"
 #include "server/ColumnWidths.h"
 #include "server/Lookups.h"
 #include "server/Money.h"
@@ -113,13 +114,19 @@ std::pair<std::size_t, std::size_t> LongestFigure(const std::vector<const Cells*
   }
   rows.push_back(&table.total);
   const auto [row, column] = LongestFigure(rows, &table.total);
-  const std::string whose = rows[row] == &table.total ? "the statement billing invoice " +
-                                                            table.body[0][0] + ": its total"
-                                                      : "invoice " + (*rows[row])[0] + ": its";
-  throw TooWideForThePage(whose + " \"" + HeadingOf(column) + "\" " + (*rows[row])[column] +
-                          " would make the statement's table " + std::to_string(width) +
-                          " columns wide, more than the " + std::to_string(kPageColumns) +
-                          " a line holds; an amount is never cut");
+  const std::initializer_list<std::string> values = {
+      (*rows[row])[0].empty() ? table.body[0][0] : (*rows[row])[0], HeadingOf(column),
+      (*rows[row])[column], std::to_string(width), std::to_string(kPageColumns)};
+  if (rows[row] == &table.total) {
+    throw TooWideForThePage(talbreno::Tr(
+        "the statement billing invoice {1}: its total \"{2}\" {3} would make the statement's "
+        "table {4} columns wide, more than the {5} a line holds; an amount is never cut",
+        values));
+  }
+  throw TooWideForThePage(
+      talbreno::Tr("invoice {1}: its \"{2}\" {3} would make the statement's table {4} columns "
+                   "wide, more than the {5} a line holds; an amount is never cut",
+                   values));
 }
 
 // The closing writes the net total out in words, which go as far as 999.999.999,99 and no
@@ -128,12 +135,18 @@ void RefuseTotalPastWords(const Table& table) {
   std::int64_t most = 1;
   for (std::size_t digit = 0; digit < talbreno::words::kMaxIntegerDigits + 2; ++digit) most *= 10;
   if (table.sums.net < most) return;
-  const std::string whose =
-      table.invoices == 1 ? "invoice " + table.body[0][0] + ": its"
-                          : "the statement billing invoice " + table.body[0][0] + ": its total";
-  throw TooWideForThePage(whose + " \"Net à payer\" " + FrenchAmount(table.sums.net) +
-                          " is more than the " + FrenchAmount(most - 1) +
-                          " a statement writes out in words");
+  const std::initializer_list<std::string> values = {table.body[0][0], FrenchAmount(table.sums.net),
+                                                     FrenchAmount(most - 1)};
+  if (table.invoices == 1) {
+    throw TooWideForThePage(talbreno::Tr(
+        "invoice {1}: its \"Net à payer\" {2} is more than the {3} a statement writes out in "
+        "words",
+        values));
+  }
+  throw TooWideForThePage(talbreno::Tr(
+      "the statement billing invoice {1}: its total \"Net à payer\" {2} is more than the {3} a "
+      "statement writes out in words",
+      values));
 }
 
 void Pad(Cells& cells, const std::vector<std::size_t>& widths) {
@@ -195,10 +208,10 @@ std::size_t CutApart(const std::vector<InvoiceLine>& lines, const std::set<std::
     const std::size_t apart = CutApart(lines, group, column);
     if (apart > 0 && (cut == 0 || distance(apart) < distance(cut))) cut = apart;
   }
-  throw NamesTooWide("the names of the statement billing invoice " + table.body[0][0] +
-                         " need its table " + std::to_string(PrintedWidth(widths)) +
-                         " columns wide to print apart, more than the " +
-                         std::to_string(kPageColumns) + " a line holds",
+  throw NamesTooWide(talbreno::Tr("the names of the statement billing invoice {1} need its table "
+                                  "{2} columns wide to print apart, more than the {3} a line holds",
+                                  {table.body[0][0], std::to_string(PrintedWidth(widths)),
+                                   std::to_string(kPageColumns)}),
                      cut);
 }
 

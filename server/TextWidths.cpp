@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Text.h"
+#include "base/Translation.h"
 #include "data/DbError.h"
 #include "server/Files.h"
 #include "server/Lookups.h"
@@ -93,8 +94,9 @@ void Append(std::vector<PlacedText>& placed, std::vector<PlacedText> more) {
 }
 
 std::string Describe(const PlacedText& text) {
-  return text.file + " " + text.key + ", attribute " + std::to_string(text.attribute) + ", value " +
-         std::to_string(text.value);
+  return talbreno::Tr(
+      "{1} {2}, attribute {3}, value {4}",
+      {text.file, text.key, std::to_string(text.attribute), std::to_string(text.value)});
 }
 
 }  // namespace
@@ -138,10 +140,11 @@ std::optional<PlacedText> FirstTooLong(const std::vector<PlacedText>& texts) {
 void RefuseTextsTooLong(const std::vector<PlacedText>& texts) {
   const auto tooLong = FirstTooLong(texts);
   if (!tooLong) return;
-  throw RunFailure("the text \"" + tooLong->text + "\" (" + Describe(*tooLong) + ") is " +
-                   std::to_string(Len(tooLong->text)) + " characters, more than the " +
-                   std::to_string(tooLong->room) +
-                   " its place on the statement has room for; shorten it");
+  throw RunFailure(talbreno::Tr(
+      "the text \"{1}\" ({2}) is {3} characters, more than the {4} its place on the statement "
+      "has room for; shorten it",
+      {tooLong->text, Describe(*tooLong), std::to_string(Len(tooLong->text)),
+       std::to_string(tooLong->room)}));
 }
 
 std::optional<PlacedText> FirstTextTooLong(orbalink::Store& store,
