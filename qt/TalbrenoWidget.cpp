@@ -72,8 +72,42 @@ TalbrenoWidget::~TalbrenoWidget() = default;
 
 // The outcome is recorded when the call ends, so that a call refused in the middle of it
 // (which records its own refusal) does not stand as the outcome of the whole run.
+TalbrenoWidget::Values TalbrenoWidget::Snapshot() const {
+  return {W_Periode(),  W_Entite(), W_Act(),      W_Reprise(),      W_SauveReprise(),
+          W_TotalFin(), W_Rang(),   errorNumber_, errorDescription_};
+}
+
+void TalbrenoWidget::NotifyChanges(const Values& before) {
+  const Values now = Snapshot();
+  if (now.periode != before.periode) emit W_PeriodeChanged(now.periode);
+  if (now.entite != before.entite) emit W_EntiteChanged(now.entite);
+  if (now.act != before.act) emit W_ActChanged(now.act);
+  if (now.reprise != before.reprise) emit W_RepriseChanged(now.reprise);
+  if (now.sauveReprise != before.sauveReprise) emit W_SauveRepriseChanged(now.sauveReprise);
+  if (now.totalFin != before.totalFin) emit W_TotalFinChanged(now.totalFin);
+  if (now.rang != before.rang) emit W_RangChanged(now.rang);
+  if (now.errorNumber != before.errorNumber || now.errorDescription != before.errorDescription) {
+    emit ErrorChanged();
+  }
+}
+
+template <class Set>
+void TalbrenoWidget::Change(const Set& set) {
+  const Values before = Snapshot();
+  set();
+  NotifyChanges(before);
+}
+
 template <class Step>
 bool TalbrenoWidget::Dispatch(const char* member, const Step& step) {
+  const Values before = Snapshot();
+  const bool ran = Call(member, step);
+  NotifyChanges(before);
+  return ran;
+}
+
+template <class Step>
+bool TalbrenoWidget::Call(const char* member, const Step& step) {
   if (Variables::RunInProgress) {
     errorNumber_ = kErrInvalidArgument;
     errorDescription_ = QString(
@@ -105,19 +139,33 @@ QString TalbrenoWidget::W_Periode() const {
   return FromStd(Control().W_Periode);
 }
 void TalbrenoWidget::setW_Periode(const QString& value) {
-  Control().W_Periode = ToStd(value);
+  Change([&] { Control().W_Periode = ToStd(value); });
 }
 QString TalbrenoWidget::W_Entite() const {
   return FromStd(Control().W_Entite);
 }
 void TalbrenoWidget::setW_Entite(const QString& value) {
-  Control().W_Entite = ToStd(value);
+  Change([&] { Control().W_Entite = ToStd(value); });
 }
 QString TalbrenoWidget::W_Act() const {
   return FromStd(Control().W_Act);
 }
 void TalbrenoWidget::setW_Act(const QString& value) {
-  Control().W_Act = ToStd(value);
+  Change([&] { Control().W_Act = ToStd(value); });
+}
+void TalbrenoWidget::setW_Reprise(bool value) {
+  Change([&] { Control().W_Reprise = value; });
+}
+void TalbrenoWidget::setW_SauveReprise(bool value) {
+  Change([&] { Control().W_SauveReprise = value; });
+}
+void TalbrenoWidget::setW_TotalFin(bool value) {
+  Change([&] { Control().W_TotalFin = value; });
+}
+void TalbrenoWidget::setPreview(bool on) {
+  if (on == preview_) return;
+  preview_ = on;
+  emit PreviewChanged(on);
 }
 
 void TalbrenoWidget::setW_Rang(int value) {
@@ -136,14 +184,17 @@ void TalbrenoWidget::TheDatabase(std::shared_ptr<Database> database) {
   Dispatch(__func__, [&] { Control().TheDatabase(std::move(database)); });
 }
 
+// The run's outcome is its error too: the change signals wait until it is reported.
 void TalbrenoWidget::Impression(DynamicArray& W_Requete) {
+  const Values before = Snapshot();
   run::Outcome outcome;
-  const bool ran = Dispatch(__func__, [&] {
+  const bool ran = Call(__func__, [&] {
     notice_->hide();
     host_->StartRun(Control().W_Reprise);
     outcome = runner_->Print(RequestOf(W_Requete), Variables::TheDatabase.shared());
   });
   if (ran) Report(outcome);
+  NotifyChanges(before);
 }
 
 run::Request TalbrenoWidget::RequestOf(const DynamicArray& W_Requete) const {

@@ -49,17 +49,21 @@ class TalbrenoWidget : public QWidget {
   Q_CLASSINFO("Class", "Ctr_Talbreno")
   Q_CLASSINFO("DefaultInterface", "_Ctr_Talbreno")
   Q_CLASSINFO("EventInterface", "__Ctr_Talbreno")
-  Q_PROPERTY(QString W_Periode READ W_Periode WRITE setW_Periode)
-  Q_PROPERTY(QString W_Entite READ W_Entite WRITE setW_Entite)
-  Q_PROPERTY(QString W_Act READ W_Act WRITE setW_Act)
-  Q_PROPERTY(bool W_Reprise READ W_Reprise WRITE setW_Reprise)
-  Q_PROPERTY(bool W_SauveReprise READ W_SauveReprise WRITE setW_SauveReprise)
-  Q_PROPERTY(bool W_TotalFin READ W_TotalFin WRITE setW_TotalFin)
-  Q_PROPERTY(int W_Rang READ W_Rang WRITE setW_Rang)
-  Q_PROPERTY(QObjectList Controls READ Controls)
-  Q_PROPERTY(uint ErrorNumber READ ErrorNumber)
-  Q_PROPERTY(QString ErrorDescription READ ErrorDescription)
-  Q_PROPERTY(bool Preview READ Preview WRITE setPreview)
+  // Each property notifies its changes, whether a host set it or a call of the control changed
+  // it (W_TotalFin and W_Rang move during a run, the error with every call), so that a form
+  // can bind to it.
+  Q_PROPERTY(QString W_Periode READ W_Periode WRITE setW_Periode NOTIFY W_PeriodeChanged)
+  Q_PROPERTY(QString W_Entite READ W_Entite WRITE setW_Entite NOTIFY W_EntiteChanged)
+  Q_PROPERTY(QString W_Act READ W_Act WRITE setW_Act NOTIFY W_ActChanged)
+  Q_PROPERTY(bool W_Reprise READ W_Reprise WRITE setW_Reprise NOTIFY W_RepriseChanged)
+  Q_PROPERTY(
+      bool W_SauveReprise READ W_SauveReprise WRITE setW_SauveReprise NOTIFY W_SauveRepriseChanged)
+  Q_PROPERTY(bool W_TotalFin READ W_TotalFin WRITE setW_TotalFin NOTIFY W_TotalFinChanged)
+  Q_PROPERTY(int W_Rang READ W_Rang WRITE setW_Rang NOTIFY W_RangChanged)
+  Q_PROPERTY(QObjectList Controls READ Controls CONSTANT DESIGNABLE false)
+  Q_PROPERTY(uint ErrorNumber READ ErrorNumber NOTIFY ErrorChanged DESIGNABLE false)
+  Q_PROPERTY(QString ErrorDescription READ ErrorDescription NOTIFY ErrorChanged DESIGNABLE false)
+  Q_PROPERTY(bool Preview READ Preview WRITE setPreview NOTIFY PreviewChanged)
 
  public:
   // How a call of Impression ended. Cancelled: the user chose no printer, or cancelled the
@@ -84,11 +88,11 @@ class TalbrenoWidget : public QWidget {
   QString W_Act() const;
   void setW_Act(const QString& value);
   bool W_Reprise() const { return runner_->Control().W_Reprise; }
-  void setW_Reprise(bool value) { runner_->Control().W_Reprise = value; }
+  void setW_Reprise(bool value);
   bool W_SauveReprise() const { return runner_->Control().W_SauveReprise; }
-  void setW_SauveReprise(bool value) { runner_->Control().W_SauveReprise = value; }
+  void setW_SauveReprise(bool value);
   bool W_TotalFin() const { return runner_->Control().W_TotalFin; }
-  void setW_TotalFin(bool value) { runner_->Control().W_TotalFin = value; }
+  void setW_TotalFin(bool value);
   int W_Rang() const { return runner_->Control().W_Rang; }
   // A value outside -32768..32767 is refused (ErrorNumber 6) and W_Rang keeps its value.
   void setW_Rang(int value);
@@ -101,7 +105,7 @@ class TalbrenoWidget : public QWidget {
 
   // Whether Impression previews the run before printing it; off unless the host turns it on.
   bool Preview() const { return preview_; }
-  void setPreview(bool on) { preview_ = on; }
+  void setPreview(bool on);
 
   // How long Impression waits for another run of the login on the same database to end before
   // it fails; 5 s unless the host says otherwise (the form is frozen meanwhile).
@@ -123,6 +127,17 @@ class TalbrenoWidget : public QWidget {
   Q_INVOKABLE void PickExe(talbreno::DynamicArray& W_RequeteFacturOrg);
 
  signals:
+  void W_PeriodeChanged(const QString& value);
+  void W_EntiteChanged(const QString& value);
+  void W_ActChanged(const QString& value);
+  void W_RepriseChanged(bool value);
+  void W_SauveRepriseChanged(bool value);
+  void W_TotalFinChanged(bool value);
+  void W_RangChanged(int value);
+  // ErrorNumber or ErrorDescription changed.
+  void ErrorChanged();
+  void PreviewChanged(bool on);
+
   // Sent when a call of Impression ends (not one refused because another is in progress),
   // once ErrorNumber and ErrorDescription hold its outcome. statements and invoices are those
   // printed, or previewed when the preview was cancelled. output is where the statements
@@ -132,10 +147,28 @@ class TalbrenoWidget : public QWidget {
                 const QString& output);
 
  private:
+  // The properties a call or a setter may change, to tell which changed.
+  struct Values {
+    QString periode, entite, act;
+    bool reprise, sauveReprise, totalFin;
+    int rang;
+    uint errorNumber;
+    QString errorDescription;
+  };
+  Values Snapshot() const;
+  // Sends the change signal of each property that differs from before.
+  void NotifyChanges(const Values& before);
+  // Sets a member of the control through set, then tells whom it concerns.
+  template <class Set>
+  void Change(const Set& set);
+
   // Runs one call of the control, keeping its failure for ErrorNumber/ErrorDescription; false
   // when the call was refused because another is in progress.
   template <class Step>
   bool Dispatch(const char* member, const Step& step);
+  // Dispatch without the change signals.
+  template <class Step>
+  bool Call(const char* member, const Step& step);
 
   // The run the control's members and W_Requete ask for.
   run::Request RequestOf(const DynamicArray& W_Requete) const;

@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMetaMethod>
+#include <QMetaProperty>
+#include <QSignalSpy>
 
 #include <filesystem>
 #include <fstream>
@@ -44,15 +46,21 @@ TEST_F(WidgetTest, ShowsTheLabelAndDescribesItselfToTheMetaObjectSystem) {
   const QMetaObject& meta = *widget->metaObject();
   EXPECT_STREQ(meta.classInfo(meta.indexOfClassInfo("Library")).value(), "Talbreno");
   EXPECT_STREQ(meta.classInfo(meta.indexOfClassInfo("Class")).value(), "Ctr_Talbreno");
-  // The control raises no events; the one signal is the widget's own report of a run.
+  // The control raises no events; the signals are the widget's own: its properties' changes
+  // and its report of a run.
   QStringList signalList;
   for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
     if (meta.method(i).methodType() == QMetaMethod::Signal) {
       signalList << QString::fromLatin1(meta.method(i).methodSignature());
     }
   }
-  EXPECT_EQ(signalList, QStringList{"RunEnded(talbreno::qt::TalbrenoWidget::RunOutcome,int,int,"
-                                    "QString)"});
+  EXPECT_TRUE(
+      signalList.contains("RunEnded(talbreno::qt::TalbrenoWidget::RunOutcome,int,int,"
+                          "QString)"));
+  for (const QString& changed : signalList) {
+    EXPECT_TRUE(changed.startsWith("RunEnded(") || changed.contains("Changed("))
+        << changed.toStdString();
+  }
   for (const char* method :
        {"Impression(talbreno::DynamicArray&)", "Traitement_OrgPriseChg(talbreno::DynamicArray&)",
         "Requete_ArchiveBordCaisse(talbreno::DynamicArray&,short&)", "Fin_Page()",
@@ -77,6 +85,37 @@ TEST_F(WidgetTest, PropertiesReachTheControlsMembers) {
   widget->setProperty("W_Rang", 40000);
   EXPECT_EQ(widget->ErrorNumber(), kErrOverflow);
   EXPECT_EQ(control.W_Rang, 17);
+}
+
+// A form binds to the properties: every one a host can read notifies its changes, once a
+// change, whether the host set it or a call of the control moved it; setting a value it has
+// already says nothing.
+TEST_F(WidgetTest, EveryPropertyNotifiesItsChanges) {
+  const QMetaObject& meta = *widget->metaObject();
+  for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+    const QMetaProperty property = meta.property(i);
+    EXPECT_TRUE(property.hasNotifySignal() || property.isConstant()) << property.name();
+  }
+  struct Case {
+    const char* property;
+    QVariant value;
+  };
+  const Case cases[] = {{"W_Periode", "200206"}, {"W_Entite", "55"},       {"W_Act", "AM"},
+                        {"W_Reprise", true},     {"W_SauveReprise", true}, {"W_TotalFin", true},
+                        {"W_Rang", 12},          {"Preview", true}};
+  for (const Case& c : cases) {
+    const QMetaProperty property = meta.property(meta.indexOfProperty(c.property));
+    QSignalSpy spy(widget.get(), property.notifySignal());
+    widget->setProperty(c.property, c.value);
+    widget->setProperty(c.property, c.value);
+    EXPECT_EQ(spy.count(), 1) << c.property;
+  }
+  // A call that fails changes the error; W_Rang past 16 bits is such a call.
+  QSignalSpy error(widget.get(), &TalbrenoWidget::ErrorChanged);
+  QSignalSpy rang(widget.get(), &TalbrenoWidget::W_RangChanged);
+  widget->setProperty("W_Rang", 40000);
+  EXPECT_EQ(error.count(), 1);
+  EXPECT_EQ(rang.count(), 0);
 }
 
 TEST_F(WidgetTest, MethodsCalledByNameReportFailuresAndReturnByReference) {
