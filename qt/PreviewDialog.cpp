@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,7 +39,9 @@ PreviewDialog::PreviewDialog(const PreviewDocument& document, Summary summary, Q
       previous_(NamedButton(tr("Previous page"), "previous", this)),
       next_(NamedButton(tr("Next page"), "next", this)),
       zoomOut_(NamedButton(tr("Zoom out"), "zoomOut", this)),
-      zoomIn_(NamedButton(tr("Zoom in"), "zoomIn", this)) {
+      zoomIn_(NamedButton(tr("Zoom in"), "zoomIn", this)),
+      fitPage_(NamedButton(tr("Fit page"), "fitPage", this)),
+      fitWidth_(NamedButton(tr("Fit width"), "fitWidth", this)) {
   setWindowTitle(tr("Print preview"));
   // The numbers on the pages are given by the generation that the preview undoes: the real
   // run gives them again, and another clerk's run in the meantime may take some first.
@@ -87,6 +90,8 @@ QWidget* PreviewDialog::MakeNavigation() {
   connect(next_, &QPushButton::clicked, this, [this] { ShowPage(page_ + 1); });
   connect(zoomOut_, &QPushButton::clicked, this, &PreviewDialog::ZoomOut);
   connect(zoomIn_, &QPushButton::clicked, this, &PreviewDialog::ZoomIn);
+  connect(fitPage_, &QPushButton::clicked, this, &PreviewDialog::FitPage);
+  connect(fitWidth_, &QPushButton::clicked, this, &PreviewDialog::FitWidth);
 
   auto* bar = new QWidget(this);
   auto* row = new QHBoxLayout(bar);
@@ -98,6 +103,8 @@ QWidget* PreviewDialog::MakeNavigation() {
   row->addWidget(zoomOut_);
   row->addWidget(zoomLabel_);
   row->addWidget(zoomIn_);
+  row->addWidget(fitPage_);
+  row->addWidget(fitWidth_);
   return bar;
 }
 
@@ -106,19 +113,57 @@ void PreviewDialog::ShowPage(int index) {
   Redraw();
 }
 
-void PreviewDialog::SetZoom(int step) {
-  zoom_ = std::clamp(step, 0, static_cast<int>(std::size(kZooms)) - 1);
+void PreviewDialog::ZoomIn() {
+  const int* above = std::upper_bound(std::begin(kZooms), std::end(kZooms), percent_);
+  if (above != std::end(kZooms)) SetZoom(*above);
+}
+
+void PreviewDialog::ZoomOut() {
+  const int* below = std::lower_bound(std::begin(kZooms), std::end(kZooms), percent_);
+  if (below != std::begin(kZooms)) SetZoom(*(below - 1));
+}
+
+void PreviewDialog::SetZoom(int percent) {
+  fit_ = Fit::kNone;
+  percent_ = percent;
   Redraw();
+}
+
+void PreviewDialog::SetFit(Fit fit) {
+  fit_ = fit;
+  Redraw();
+}
+
+void PreviewDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (fit_ != Fit::kNone) Redraw();
+}
+
+// Measured on the page drawn small: a dot-matrix page's size depends on its lines.
+int PreviewDialog::FittedPercent() const {
+  constexpr double kMeasuringDotsPerInch = 24;
+  const QImage small = document_.Page(page_, kMeasuringDotsPerInch);
+  if (small.isNull()) return percent_;
+  const double scale = kScreenDotsPerInch / kMeasuringDotsPerInch;
+  // The room inside the scroll area, less a scroll bar's width that a fitted page must not
+  // bring up.
+  const QSize room =
+      scroll_->viewport()->size() - QSize(scroll_->verticalScrollBar()->sizeHint().width(), 0);
+  const double width = 100.0 * room.width() / (small.width() * scale);
+  const double height = 100.0 * room.height() / (small.height() * scale);
+  const double fitted = fit_ == Fit::kWidth ? width : std::min(width, height);
+  return std::clamp(static_cast<int>(fitted), 10, kZooms[std::size(kZooms) - 1] * 2);
 }
 
 // Only the page shown is drawn, and held.
 void PreviewDialog::Redraw() {
+  if (fit_ != Fit::kNone) percent_ = FittedPercent();
   pageNumber_->setText(tr("Page %1 of %2").arg(pageCount_ == 0 ? 0 : page_ + 1).arg(pageCount_));
   zoomLabel_->setText(tr("%1%").arg(ZoomPercent()));
   previous_->setEnabled(page_ > 0);
   next_->setEnabled(page_ + 1 < pageCount_);
-  zoomOut_->setEnabled(zoom_ > 0);
-  zoomIn_->setEnabled(zoom_ + 1 < static_cast<int>(std::size(kZooms)));
+  zoomOut_->setEnabled(percent_ > kZooms[0]);
+  zoomIn_->setEnabled(percent_ < kZooms[std::size(kZooms) - 1]);
 
   // Drawn at the resolution shown, so that every zoom is as sharp as the screen allows.
   const double ratio = devicePixelRatioF();

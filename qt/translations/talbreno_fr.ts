@@ -20,6 +20,14 @@
         <translation>Zoom avant</translation>
     </message>
     <message>
+        <source>Fit page</source>
+        <translation>Page entière</translation>
+    </message>
+    <message>
+        <source>Fit width</source>
+        <translation>Pleine largeur</translation>
+    </message>
+    <message>
         <source>Print preview</source>
         <translation>Aperçu avant impression</translation>
     </message>

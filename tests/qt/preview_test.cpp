@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <filesystem>
 #include <regex>
@@ -25,6 +26,8 @@ struct Seen {
   int zoomBefore = 0;
   int zoomAfter = 0;
   bool pageDrawn = false;
+  bool widthFitted = false;
+  bool pageFitted = false;
   QString note;
   QString counts;
   bool billedWhileOpen = true;
@@ -54,6 +57,17 @@ class PreviewTest : public DemoWidgetFixture {
       // A page: as wide as a sheet at 100 %, and white paper at its edge.
       seen.pageDrawn = !page.isNull() && page.width() > 500 &&
                        page.toImage().pixelColor(1, 1) == QColor(Qt::white);
+      // Fitted, the page fills the window's width, or its width or height without passing
+      // either.
+      const QSize room = dialog->findChild<QScrollArea*>()->viewport()->size();
+      dialog->findChild<QPushButton*>("fitWidth")->click();
+      const QSize wide = dialog->findChild<QLabel*>("page")->size();
+      seen.widthFitted = wide.width() <= room.width() && wide.width() > room.width() * 9 / 10;
+      dialog->findChild<QPushButton*>("fitPage")->click();
+      const QSize whole = dialog->findChild<QLabel*>("page")->size();
+      seen.pageFitted = whole.width() <= room.width() && whole.height() <= room.height() &&
+                        (whole.width() > room.width() * 9 / 10 ||
+                         whole.height() > room.height() * 9 / 10);
       seen.note = dialog->findChild<QLabel*>("note")->text();
       seen.counts = dialog->findChild<QLabel*>("counts")->text();
       seen.billedWhileOpen = Snapshot() != before;
@@ -84,6 +98,8 @@ TEST_F(PreviewTest, ShowsThePagesBillsNothingWhileOpenThenPrintsThemOnTheSamePri
   EXPECT_EQ(seen.zoomBefore, 100);
   EXPECT_EQ(seen.zoomAfter, 125);
   EXPECT_TRUE(seen.pageDrawn);
+  EXPECT_TRUE(seen.widthFitted);
+  EXPECT_TRUE(seen.pageFitted);
   EXPECT_TRUE(seen.note.contains("Provisional")) << seen.note.toStdString();
   EXPECT_FALSE(seen.billedWhileOpen);
   EXPECT_FALSE(seen.outputWhileOpen);
@@ -123,6 +139,8 @@ TEST_F(PreviewTest, CancelBillsNothing) {
   EXPECT_EQ(modals.Unexpected(), 0);
   EXPECT_GT(seen.pages, 1);
   EXPECT_TRUE(seen.pageDrawn);
+  EXPECT_TRUE(seen.widthFitted);
+  EXPECT_TRUE(seen.pageFitted);
   EXPECT_FALSE(seen.billedWhileOpen);
   EXPECT_TRUE(Snapshot() == before);
   EXPECT_FALSE(std::filesystem::exists(TextFile()));
