@@ -305,8 +305,7 @@ std::string ShellQuoted(const std::string& word) {
 }
 
 std::filesystem::path DefaultOutput(const RunRequest& request, const std::string& extension) {
-  const char* kind = request.reprint ? "-reprint" : request.preview ? "-provisoire" : "";
-  return request.outputFolder / ("bordereaux-" + request.period + kind + extension);
+  return request.outputFolder / run::DefaultDocumentName(RunOf(request), extension);
 }
 
 run::Request RunOf(const RunRequest& request) {

@@ -68,6 +68,11 @@ std::optional<std::filesystem::path> PrinterCollection::FileOf(std::size_t index
   return std::nullopt;
 }
 
+void PrinterCollection::SetFiles(std::filesystem::path pdfFile, std::filesystem::path textFile) {
+  settings_.pdfFile = std::move(pdfFile);
+  settings_.textFile = std::move(textFile);
+}
+
 std::int16_t PrinterCollection::PdfFilePrinter() const {
   for (std::size_t index = 0; index < entries_.size(); ++index) {
     if (entries_[index].kind == Kind::PdfFile) return static_cast<std::int16_t>(index);

@@ -43,6 +43,8 @@ class PrinterCollection {
   std::size_t CurrentIndex() const { return current_; }
   PrintSurface& Current();
 
+  // The files the "PDF" and "MATRIC" printers write from the next time one is made current.
+  void SetFiles(std::filesystem::path pdfFile, std::filesystem::path textFile);
   // The file that printer index writes, or nothing for a spooler queue.
   std::optional<std::filesystem::path> FileOf(std::size_t index) const;
   // The collection's own "PDF" file printer, whatever the spooler's queues are called.

@@ -46,6 +46,10 @@ class QtPlatform : public Platform {
 
   std::size_t CurrentPrinterIndex() const { return printers_->CurrentIndex(); }
   // The file printer index writes, or nothing for a spooler queue.
+  // The files the "PDF" and "MATRIC" printers write from the next run on.
+  void SetFiles(std::filesystem::path pdfFile, std::filesystem::path textFile) {
+    printers_->SetFiles(std::move(pdfFile), std::move(textFile));
+  }
   std::optional<std::filesystem::path> FileOf(std::size_t index) const {
     return printers_->FileOf(index);
   }

@@ -20,7 +20,9 @@ class QtUtility : public Utility {
   QtUtility(std::weak_ptr<const platform::PrinterCollection> printers, QWidget* parent);
 
   // The index of the printer the user chose, or "-1" when the dialog is cancelled. A text
-  // that is not empty replaces the dialog's prompt.
+  // that is not empty replaces the dialog's prompt. A file printer whose file exists already
+  // is chosen only when the user says to replace the file: "-1" otherwise, and the run bills
+  // nothing.
   std::string ChoosePrinter(const std::string& text) override;
   std::string DateToNumber(const std::string& date) override;
 

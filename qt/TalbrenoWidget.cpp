@@ -43,7 +43,9 @@ std::vector<std::string> FundsOf(const DynamicArray& query) {
 }  // namespace
 
 TalbrenoWidget::TalbrenoWidget(QWidget* parent)
-    : TalbrenoWidget(platform::CupsSpooler(), platform::PrinterSettings{}, parent) {}
+    : TalbrenoWidget(platform::CupsSpooler(), platform::PrinterSettings{}, parent) {
+  namesDocuments_ = true;
+}
 
 TalbrenoWidget::TalbrenoWidget(std::unique_ptr<platform::Spooler> spooler,
                                platform::PrinterSettings settings, QWidget* parent)
@@ -191,10 +193,19 @@ void TalbrenoWidget::Impression(DynamicArray& W_Requete) {
   const bool ran = Call(__func__, [&] {
     notice_->hide();
     host_->StartRun(Control().W_Reprise);
-    outcome = runner_->Print(RequestOf(W_Requete), Variables::TheDatabase.shared());
+    const run::Request request = RequestOf(W_Requete);
+    if (namesDocuments_) NameDocuments(request);
+    outcome = runner_->Print(request, Variables::TheDatabase.shared());
   });
   if (ran) Report(outcome);
   NotifyChanges(before);
+}
+
+// The preview is on screen: the file is written by the run made after it, as a print.
+void TalbrenoWidget::NameDocuments(run::Request request) {
+  request.preview = false;
+  platform_->SetFiles(run::DefaultDocumentName(request, ".pdf"),
+                      run::DefaultDocumentName(request, ".txt"));
 }
 
 run::Request TalbrenoWidget::RequestOf(const DynamicArray& W_Requete) const {

@@ -71,8 +71,11 @@ class TalbrenoWidget : public QWidget {
   enum class RunOutcome { Printed, NothingToPrint, Failed, Cancelled };
   Q_ENUM(RunOutcome)
 
-  // Prints on the CUPS queues and the file printers of the default settings.
+  // Prints on the CUPS queues and the file printers, which write in the current folder under
+  // the names the command line gives them: "bordereaux-200206.pdf", "bordereaux-200206-
+  // reprint.pdf" (".txt" for the dot-matrix file).
   explicit TalbrenoWidget(QWidget* parent = nullptr);
+  // The file printers write the files settings names.
   TalbrenoWidget(std::unique_ptr<platform::Spooler> spooler, platform::PrinterSettings settings,
                  QWidget* parent = nullptr);
   ~TalbrenoWidget() override;
@@ -172,6 +175,8 @@ class TalbrenoWidget : public QWidget {
 
   // The run the control's members and W_Requete ask for.
   run::Request RequestOf(const DynamicArray& W_Requete) const;
+  // Gives the file printers the names of request's documents.
+  void NameDocuments(run::Request request);
   // The run's outcome as the call's: its error, its signal, the notice under the label.
   void Report(const run::Outcome& outcome);
   // A refusal in the widget's words.
@@ -183,6 +188,8 @@ class TalbrenoWidget : public QWidget {
   QLabel* label_;
   QLabel* notice_;
   bool preview_ = false;
+  // The file printers' files are named after each run (the default constructor's).
+  bool namesDocuments_ = false;
   std::chrono::milliseconds runWait_{std::chrono::seconds(5)};
   uint errorNumber_ = 0;
   QString errorDescription_;

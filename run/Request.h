@@ -23,4 +23,13 @@ struct Request {
   std::chrono::milliseconds wait{std::chrono::seconds(60)};
 };
 
+// The name of the document a file printer writes when its host names none, the same in every
+// host: the period and the kind of run in it, "bordereaux-200206.pdf",
+// "bordereaux-200206-reprint.txt", "bordereaux-200206-provisoire.pdf" for a preview written
+// to a file. extension with its dot.
+inline std::string DefaultDocumentName(const Request& request, const std::string& extension) {
+  const char* kind = request.reprint ? "-reprint" : request.preview ? "-provisoire" : "";
+  return "bordereaux-" + request.period + kind + extension;
+}
+
 }  // namespace talbreno::run

@@ -131,4 +131,15 @@
         <translation>Impression : %2 %3, attribut %4, valeur %5 : le texte « %1 » fait %6 caractères, plus que les %7 que sa place sur les bordereaux peut contenir ; rien n&apos;a été facturé</translation>
     </message>
 </context>
+<context>
+    <name>talbreno::qt::QtUtility</name>
+    <message>
+        <source>Replace the file?</source>
+        <translation>Remplacer le fichier ?</translation>
+    </message>
+    <message>
+        <source>%1 exists already. Replace it with the statements of this run?</source>
+        <translation>%1 existe déjà. Le remplacer par les bordereaux de cette édition ?</translation>
+    </message>
+</context>
 </TS>
