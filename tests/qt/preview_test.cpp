@@ -65,9 +65,9 @@ class PreviewTest : public DemoWidgetFixture {
       seen.widthFitted = wide.width() <= room.width() && wide.width() > room.width() * 9 / 10;
       dialog->findChild<QPushButton*>("fitPage")->click();
       const QSize whole = dialog->findChild<QLabel*>("page")->size();
-      seen.pageFitted = whole.width() <= room.width() && whole.height() <= room.height() &&
-                        (whole.width() > room.width() * 9 / 10 ||
-                         whole.height() > room.height() * 9 / 10);
+      seen.pageFitted =
+          whole.width() <= room.width() && whole.height() <= room.height() &&
+          (whole.width() > room.width() * 9 / 10 || whole.height() > room.height() * 9 / 10);
       seen.note = dialog->findChild<QLabel*>("note")->text();
       seen.counts = dialog->findChild<QLabel*>("counts")->text();
       seen.billedWhileOpen = Snapshot() != before;
