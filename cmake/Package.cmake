@@ -48,6 +48,8 @@ their headers and a CMake package (find_package(Talbreno)); no Qt.")
 
 set(CPACK_DEBIAN_QT_PACKAGE_NAME libtalbreno-qt-dev)
 set(CPACK_DEBIAN_QT_PACKAGE_SECTION libdevel)
+# Its Qt Designer plugin is a shared module: what it links is read off it.
+set(CPACK_DEBIAN_QT_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_QT_PACKAGE_DEPENDS
     "libtalbreno-dev (= ${CPACK_PACKAGE_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}), qt6-base-dev")
 set(CPACK_COMPONENT_QT_DESCRIPTION
@@ -55,5 +57,5 @@ set(CPACK_COMPONENT_QT_DESCRIPTION
 The Qt 6 widget of talbreno for a host application's forms: it prints,
 previews and reprints a département's statements to the funds paying
 home-help allowance invoices. Its static library, headers, French
-translations and CMake targets (Talbreno::qt).")
+translations, CMake targets (Talbreno::qt) and Qt Designer plugin.")
 include(CPack)
