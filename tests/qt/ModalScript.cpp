@@ -1,9 +1,12 @@
 #include "tests/qt/ModalScript.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace talbreno::qt::testing {
@@ -54,6 +57,15 @@ ModalScript::Step ChoosePrinterNamed(const QString& name) {
 
 ModalScript::Step Cancel() {
   return [](QWidget& modal) { qobject_cast<QDialog*>(&modal)->reject(); };
+}
+
+ModalScript::Step ReplaceTheFile() {
+  return [](QWidget& modal) {
+    auto* box = qobject_cast<QMessageBox*>(&modal);
+    ASSERT_NE(box, nullptr) << modal.metaObject()->className();
+    ASSERT_NE(box->button(QMessageBox::Yes), nullptr) << box->text().toStdString();
+    box->button(QMessageBox::Yes)->click();
+  };
 }
 
 }  // namespace talbreno::qt::testing

@@ -42,5 +42,7 @@ class ModalScript : public QObject {
 ModalScript::Step ChoosePrinterRow(int row);
 ModalScript::Step ChoosePrinterNamed(const QString& name);
 ModalScript::Step Cancel();
+// The question whether to replace a document file that exists: answers Yes.
+ModalScript::Step ReplaceTheFile();
 
 }  // namespace talbreno::qt::testing

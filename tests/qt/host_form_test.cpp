@@ -59,9 +59,10 @@ TEST_F(HostFormTest, PrintsTheDemoStatementsOnceThenHasNothingLeft) {
   EXPECT_GT(Count(text, "BORDEREAU DES FACTURES D'AIDE MÉNAGÈRE À DOMICILE"), 1u) << text;
   EXPECT_GT(Count(text, "Page : 1"), 1u);
 
-  // Every invoice of the period is billed now.
+  // Every invoice of the period is billed now. The document is there: the widget asks first.
   QString message;
   modals.Then(ChoosePrinterNamed("PDF"));
+  modals.Then(ReplaceTheFile());
   modals.Then(ReadMessage(message));
   print->click();
   EXPECT_EQ(message, QString("Aucun bordereau à éditer."));

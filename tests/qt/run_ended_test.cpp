@@ -141,6 +141,7 @@ TEST_F(ServerRunTest, AMonthOnAServerIsBilledOnceAndPrinted) {
   EXPECT_GT(ended[0].invoices, 0);
 
   modals.Then(ChoosePrinterRow(3));
+  modals.Then(ReplaceTheFile());  // the first run's document is there
   modals.Then(AnswerMessage());
   Print();
   ASSERT_EQ(ended.size(), 2u);
