@@ -13,6 +13,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # A host building against the libraries needs the development packages of what they link.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libcairo2-dev, libcups2-dev, libsqlite3-dev, libpq-dev, qt6-base-dev")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libcairo2-dev, libharfbuzz-dev, libdeflate-dev, libssl-dev, libcups2-dev, libsqlite3-dev, libpq-dev, qt6-base-dev")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -35,6 +35,14 @@ std::string Family(const FcPattern* pattern) {
   return reinterpret_cast<const char*>(family);
 }
 
+FontFile FileOf(const FcPattern* pattern) {
+  FcChar8* path = nullptr;
+  int index = 0;
+  FcPatternGetString(pattern, FC_FILE, 0, &path);
+  FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+  return {path == nullptr ? "" : reinterpret_cast<const char*>(path), index};
+}
+
 bool FixedPitch(const FcPattern* pattern) {
   int spacing = FC_PROPORTIONAL;
   FcPatternGetInteger(pattern, FC_SPACING, 0, &spacing);
@@ -69,7 +77,8 @@ FontBook::Entry& FontBook::Resolve(const std::string& name, bool bold) {
   WarnIfProportional(name, pattern.get());
   CairoPtr<cairo_font_face_t> face(cairo_ft_font_face_create_for_pattern(pattern.get()));
   CheckCairo(cairo_font_face_status(face.get()), "load the font \"" + name + "\"");
-  return faces_[{name, bold}] = Entry{std::move(face), Family(pattern.get())};
+  return faces_[{name, bold}] =
+             Entry{std::move(face), Family(pattern.get()), FileOf(pattern.get())};
 }
 
 }  // namespace talbreno::platform

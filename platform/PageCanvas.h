@@ -14,11 +14,10 @@
 
 namespace talbreno::platform {
 
-// cairo's side of a page surface: the device the pages go to, the fonts, and what the current
-// page has gathered. Positions are in twips from the top-left corner of the printable area.
-// A page's text and rules are gathered and drawn together when the page ends: one text run
-// per font and one path per line width make a page a few drawing operations instead of
-// hundreds (black on white, so the order of drawing does not show).
+// The drawing side of a page surface: the device the pages go to, the fonts measured with
+// cairo, and what the current page has gathered. Positions are in twips from the top-left
+// corner of the printable area. A page's text (one run per font) and rules (one group per
+// line width) are gathered and handed to the device together when the page ends.
 class PageCanvas {
  public:
   PageCanvas(std::string deviceName, std::unique_ptr<PageDevice> device);
@@ -44,28 +43,24 @@ class PageCanvas {
   void Drop() noexcept;
 
  private:
-  struct TextRun {
-    cairo_font_face_t* face = nullptr;
-    double size = 0;
-    std::vector<cairo_glyph_t> glyphs;
+  struct Font {
+    std::unique_ptr<GlyphMap> glyphs;
+    double ascent;  // twips
   };
-  struct Rules {
-    double width;
-    std::vector<double> ends;  // x1, y1, x2, y2, ...
-  };
-  void DrawRules(cairo_t* context) const;
-  void DrawText(cairo_t* context) const;
-  std::vector<cairo_glyph_t>& RunFor(cairo_font_face_t* face, double size);
+  PageText& RunFor(cairo_font_face_t* face, double size);
 
   std::string deviceName_;
   std::unique_ptr<PageDevice> device_;
   FontBook fonts_;
   // One per face and size used, kept for the canvas's life like the faces themselves.
-  std::map<std::pair<cairo_font_face_t*, double>, std::unique_ptr<GlyphMap>> glyphMaps_;
+  std::map<std::pair<cairo_font_face_t*, double>, Font> glyphMaps_;
   GlyphMap* glyphs_ = nullptr;  // the selected font's
-  std::vector<TextRun> text_;
+  cairo_font_face_t* face_ = nullptr;
+  const FontFile* file_ = nullptr;
+  std::vector<PageText> text_;
   std::size_t runs_ = 0;  // the runs of text_ in use on the current page
-  std::vector<Rules> rules_;
+  std::vector<PageRules> rules_;
+  double margin_ = 0;
   double ascent_ = 0;  // of the selected font, in twips
   double size_ = 0;    // the selected font's, in twips
   bool inDocument_ = false;

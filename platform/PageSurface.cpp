@@ -125,7 +125,15 @@ void PageSurface::KillDoc() {
 }
 
 std::unique_ptr<PageSurface> PdfPageSurface(std::string deviceName,
-                                            std::unique_ptr<JobOutput> output) {
+                                            std::unique_ptr<JobOutput> output,
+                                            PdfDocumentInfo info) {
+  auto canvas =
+      std::make_unique<PageCanvas>(deviceName, PdfWriterDevice(std::move(output), std::move(info)));
+  return std::make_unique<PageSurface>(std::move(deviceName), std::move(canvas));
+}
+
+std::unique_ptr<PageSurface> QueuePageSurface(std::string deviceName,
+                                              std::unique_ptr<JobOutput> output) {
   auto canvas = std::make_unique<PageCanvas>(deviceName, PdfDevice(std::move(output)));
   return std::make_unique<PageSurface>(std::move(deviceName), std::move(canvas));
 }

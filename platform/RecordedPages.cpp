@@ -37,9 +37,8 @@ class Recording : public PageDevice {
     CheckCairo(cairo_status(context_.get()), "record a preview page");
   }
 
-  cairo_t* Context() override { return context_.get(); }
-
-  void EndPage() override {
+  void EndPage(const PageContent& content) override {
+    DrawWithCairo(context_.get(), content);
     const cairo_status_t status = cairo_status(context_.get());
     context_.reset();
     CheckCairo(status, "record a preview page");
