@@ -4,6 +4,7 @@
 #include <hb-subset.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/PdfObjects.h"
@@ -65,6 +66,14 @@ PdfFont::~PdfFont() {
   hb_face_destroy(face_);
 }
 
+void PdfFont::Grow(unsigned glyph) {
+  const std::size_t size = std::max<std::size_t>(glyph + 1, hb_face_get_glyph_count(face_));
+  const std::size_t known = advances_.size();
+  codes_.resize(size, 0);
+  advances_.resize(size);
+  for (std::size_t id = known; id < size; ++id) advances_[id] = Advance(static_cast<unsigned>(id));
+}
+
 double PdfFont::Advance(unsigned glyph) const {
   return hb_font_get_glyph_h_advance(font_, glyph) * 1000.0 / unitsPerEm_;
 }
@@ -75,7 +84,9 @@ std::string PdfFont::Subset() const {
   const InputPtr input(hb_subset_input_create_or_fail());
   if (!input) throw std::bad_alloc();
   hb_set_t* glyphs = hb_subset_input_glyph_set(input.get());
-  for (const auto& [glyph, code] : used_) hb_set_add(glyphs, glyph);
+  for (unsigned glyph = 0; glyph < codes_.size(); ++glyph) {
+    if (codes_[glyph] != 0) hb_set_add(glyphs, glyph);
+  }
   hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS);
   const FacePtr subset(hb_subset_or_fail(face_, input.get()));
   if (!subset) throw PrinterError("cannot make a subset of the font " + file_);
@@ -87,7 +98,9 @@ std::string PdfFont::Subset() const {
 // same text gives the same name in every printing.
 std::string PdfFont::Name() const {
   std::uint32_t hash = 2166136261u;
-  for (const auto& [glyph, code] : used_) hash = (hash ^ glyph) * 16777619u;
+  for (unsigned glyph = 0; glyph < codes_.size(); ++glyph) {
+    if (codes_[glyph] != 0) hash = (hash ^ glyph) * 16777619u;
+  }
   std::string name;
   for (int letter = 0; letter < 6; ++letter, hash /= 26) name += static_cast<char>('A' + hash % 26);
   char postscript[128] = "Font";
@@ -123,9 +136,10 @@ std::string PdfFont::Descriptor(int fontFile, int cidSet) const {
 
 std::string PdfFont::Widths() const {
   std::string widths = "[";
-  for (const auto& [glyph, code] : used_) {
+  for (unsigned glyph = 0; glyph < codes_.size(); ++glyph) {
+    if (codes_[glyph] == 0) continue;
     widths += std::to_string(glyph) + "[";
-    AppendNumber(widths, Advance(glyph));
+    AppendNumber(widths, advances_[glyph]);
     widths += "]";
   }
   return widths + "]";
@@ -137,19 +151,21 @@ std::string PdfFont::ToUnicode() const {
       "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
       "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
       "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
-  auto next = used_.begin();
-  while (next != used_.end()) {
+  unsigned glyph = 0;
+  while (glyph < codes_.size()) {
     std::size_t block = 0;
     std::string lines;
     // At most 100 entries a block, as the CMap format asks.
-    for (; next != used_.end() && block < 100; ++next, ++block) {
+    for (; glyph < codes_.size() && block < 100; ++glyph) {
+      if (codes_[glyph] == 0) continue;
       lines += "<";
-      AppendHex(lines, next->first, 4);
+      AppendHex(lines, glyph, 4);
       lines += "><";
-      AppendUtf16(lines, next->second);
+      AppendUtf16(lines, codes_[glyph]);
       lines += ">\n";
+      ++block;
     }
-    map += std::to_string(block) + " beginbfchar\n" + lines + "endbfchar\n";
+    if (block > 0) map += std::to_string(block) + " beginbfchar\n" + lines + "endbfchar\n";
   }
   return map + "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
 }
@@ -157,11 +173,15 @@ std::string PdfFont::ToUnicode() const {
 // One bit a CID, the first the most significant bit of the first byte: the glyphs the subset
 // holds, .notdef included.
 std::string PdfFont::CidSet() const {
-  const unsigned last = used_.empty() ? 0 : used_.rbegin()->first;
+  unsigned last = 0;
+  for (unsigned glyph = 0; glyph < codes_.size(); ++glyph) {
+    if (codes_[glyph] != 0) last = glyph;
+  }
   std::string bits(last / 8 + 1, '\0');
   bits[0] = static_cast<char>(0x80);
-  for (const auto& [glyph, code] : used_) {
-    bits[glyph / 8] = static_cast<char>(bits[glyph / 8] | (0x80 >> (glyph % 8)));
+  for (unsigned glyph = 0; glyph <= last && glyph < codes_.size(); ++glyph) {
+    if (codes_[glyph] != 0)
+      bits[glyph / 8] = static_cast<char>(bits[glyph / 8] | (0x80 >> (glyph % 8)));
   }
   return bits;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <vector>
 
 struct hb_face_t;
 struct hb_font_t;
@@ -26,13 +26,20 @@ class PdfFont {
 
   // The object number pages refer to.
   int Reference() const { return reference_; }
-  void Use(unsigned glyph, char32_t code) { used_.emplace(glyph, code); }
-  // The advance of glyph in thousandths of the font size, as the PDF's widths say.
-  double Advance(unsigned glyph) const;
+  // Notes that glyph was set for code (the first code it was set for is the one it copies
+  // as) and returns its advance in thousandths of the font size, as the PDF's widths say.
+  // Called for every glyph of every page: a look-up in tables indexed by glyph id.
+  double Use(unsigned glyph, char32_t code) {
+    if (glyph >= codes_.size()) Grow(glyph);
+    if (codes_[glyph] == 0) codes_[glyph] = code;
+    return advances_[glyph];
+  }
   // Writes the font's objects: the Type0 font at Reference() and those it refers to.
   void Write(PdfObjects& objects) const;
 
  private:
+  void Grow(unsigned glyph);
+  double Advance(unsigned glyph) const;
   std::string Subset() const;
   std::string Name() const;
   std::string Descriptor(int fontFile, int cidSet) const;
@@ -45,7 +52,9 @@ class PdfFont {
   hb_font_t* font_;
   unsigned unitsPerEm_;
   int reference_;
-  std::map<unsigned, char32_t> used_;  // glyph id -> the character it was set for
+  // By glyph id: the character it was set for (0, not used) and its advance.
+  std::vector<char32_t> codes_;
+  std::vector<double> advances_;
 };
 
 }  // namespace talbreno::platform

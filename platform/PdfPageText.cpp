@@ -64,7 +64,7 @@ void PdfPageText::AddText(const PageText& run, PdfFont& font, const std::string&
   for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
     const cairo_glyph_t& glyph = run.glyphs[i];
     const auto id = static_cast<unsigned>(glyph.index);
-    font.Use(id, run.codes[i]);
+    const double advance = font.Use(id, run.codes[i]);
     const bool inPlace = glyph.y == penY && std::abs(glyph.x - penX) < kSamePlace * kTwipsPerPoint;
     if (!inPlace) {
       CloseString();
@@ -74,7 +74,7 @@ void PdfPageText::AddText(const PageText& run, PdfFont& font, const std::string&
       inString_ = true;
     }
     AppendGlyph(operators_, id);
-    penX = glyph.x + font.Advance(id) * run.size / 1000;
+    penX = glyph.x + advance * run.size / 1000;
     penY = glyph.y;
   }
   CloseString();
