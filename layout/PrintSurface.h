@@ -53,6 +53,10 @@ class PrintSurface {
   // Drops the print job begun since the last EndDoc: nothing of it reaches the printer or its
   // file, and the next drawing begins a new one. Nothing happens when no job was begun.
   virtual void KillDoc() = 0;
+  // Marks every page printed from now on with mark, visibly, as a page that is not the one
+  // sent for payment (a preview's); an empty mark ends the marking. A document with a mark
+  // on its pages claims no archival standard. Surfaces with no pages to mark ignore it.
+  virtual void MarkProvisional(const std::string& mark) { (void)mark; }
 };
 
 }  // namespace talbreno

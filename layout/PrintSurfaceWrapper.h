@@ -74,6 +74,9 @@ class PrintSurfaceWrapper : public PrintSurface {
   void EndDoc() override {
     Forward([&] { inner_->EndDoc(); });
   }
+  void MarkProvisional(const std::string& mark) override {
+    Forward([&] { inner_->MarkProvisional(mark); });
+  }
   void KillDoc() override {
     Forward([&] { inner_->KillDoc(); });
   }

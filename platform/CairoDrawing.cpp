@@ -5,6 +5,7 @@ namespace talbreno::platform {
 namespace {
 
 constexpr double kTwipsPerPoint = 20;
+constexpr double kMarkGrey = 0.75;
 
 void DrawRules(cairo_t* context, std::span<const PageRules> groups) {
   for (const PageRules& rules : groups) {
@@ -39,6 +40,8 @@ void DrawWithCairo(cairo_t* context, const PageContent& content) {
   cairo_save(context);
   cairo_translate(context, content.margin / kTwipsPerPoint, content.margin / kTwipsPerPoint);
   cairo_scale(context, 1 / kTwipsPerPoint, 1 / kTwipsPerPoint);
+  cairo_set_source_rgb(context, kMarkGrey, kMarkGrey, kMarkGrey);
+  DrawText(context, content.marks);
   cairo_set_source_rgb(context, 0, 0, 0);
   cairo_set_line_cap(context, CAIRO_LINE_CAP_SQUARE);
   DrawRules(context, content.rules);

@@ -1,10 +1,14 @@
 #include "platform/PageCanvas.h"
 
+#include <algorithm>
+
 #include "platform/CairoCheck.h"
 #include "platform/CairoPtr.h"
 
 namespace talbreno::platform {
 namespace {
+
+constexpr double kTwipsPerPoint = 20;
 
 // The font at size (twips), measured unhinted: the line height and the advances are the
 // font's own, the same on a PNG preview as in the PDF.
@@ -34,6 +38,41 @@ void PageCanvas::BeginPage(double width, double height, double margin) {
   inDocument_ = true;
   onPage_ = true;
   margin_ = margin;
+  width_ = width;
+  height_ = height;
+}
+
+void PageCanvas::SetMark(std::u32string mark, std::string fontName) {
+  mark_ = std::move(mark);
+  markFont_ = std::move(fontName);
+}
+
+// The mark centred on the sheet, its width four fifths of the sheet's at most. It uses the
+// canvas's font selection, which the next page selects afresh.
+void PageCanvas::LayOutMark() {
+  constexpr double kTrialSize = 1000;  // twips
+  SelectFont(markFont_, kTrialSize, true);
+  double width = 0;
+  for (char32_t code : mark_) width += glyphs_->Of(code).advance;
+  const double sheetWidth = width_ * kTwipsPerPoint;
+  const double size =
+      width > 0 ? std::min(kTrialSize, kTrialSize * sheetWidth * 0.8 / width) : kTrialSize;
+  SelectFont(markFont_, size, true);
+  markRun_.face = face_;
+  markRun_.file = file_;
+  markRun_.size = size;
+  markRun_.glyphs.clear();
+  markRun_.codes.clear();
+  double x = (sheetWidth - width * size / kTrialSize) / 2 - margin_;
+  const double baseline = height_ * kTwipsPerPoint / 2 + ascent_ / 2 - margin_;
+  for (char32_t code : mark_) {
+    const GlyphMap::Glyph& glyph = glyphs_->Of(code);
+    if (code != U' ') {
+      markRun_.glyphs.push_back({glyph.index, x, baseline});
+      markRun_.codes.push_back(code);
+    }
+    x += glyph.advance;
+  }
 }
 
 void PageCanvas::SelectFont(const std::string& name, double size, bool bold) {
@@ -97,7 +136,11 @@ void PageCanvas::AddRule(double width, double x1, double y1, double x2, double y
 }
 
 void PageCanvas::FinishPage() {
-  const PageContent content{margin_, {text_.data(), runs_}, rules_};
+  PageContent content{margin_, {text_.data(), runs_}, rules_};
+  if (!mark_.empty()) {
+    LayOutMark();
+    content.marks = {&markRun_, 1};
+  }
   onPage_ = false;
   try {
     device_->EndPage(content);

@@ -37,6 +37,9 @@ class PageCanvas {
   void AddRule(double width, double x1, double y1, double x2, double y2);
   // Draws what the page has gathered and ends it.
   void FinishPage();
+  // Marks every page finished from now on with mark across its middle, in the bold weight
+  // of the font named, as large as fits; an empty mark ends the marking.
+  void SetMark(std::u32string mark, std::string fontName);
   // Completes the document after its last page; nothing when none was begun.
   void Finish();
   // Drops the document begun, its pages and the page being drawn.
@@ -48,6 +51,7 @@ class PageCanvas {
     double ascent;  // twips
   };
   PageText& RunFor(cairo_font_face_t* face, double size);
+  void LayOutMark();
 
   std::string deviceName_;
   std::unique_ptr<PageDevice> device_;
@@ -61,6 +65,11 @@ class PageCanvas {
   std::size_t runs_ = 0;  // the runs of text_ in use on the current page
   std::vector<PageRules> rules_;
   double margin_ = 0;
+  double width_ = 0;  // of the current page, in points
+  double height_ = 0;
+  std::u32string mark_;
+  std::string markFont_;
+  PageText markRun_;
   double ascent_ = 0;  // of the selected font, in twips
   double size_ = 0;    // the selected font's, in twips
   bool inDocument_ = false;

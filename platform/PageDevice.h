@@ -35,6 +35,9 @@ struct PageContent {
   double margin;  // twips from the sheet's left and top edges to the printable area
   std::span<const PageText> text;
   std::span<const PageRules> rules;
+  // A provisional page's mark, drawn in light grey beneath the rest so the page stays
+  // readable; empty on a page sent for payment.
+  std::span<const PageText> marks = {};
 };
 
 // Where a page surface's pages go. Sizes are in points.

@@ -118,6 +118,10 @@ void PageSurface::EndDoc() {
   canvas_->Finish();
 }
 
+void PageSurface::MarkProvisional(const std::string& mark) {
+  canvas_->SetMark(DecodeUtf8(mark), fontName_);
+}
+
 void PageSurface::KillDoc() {
   canvas_->Drop();
   x_ = 0;

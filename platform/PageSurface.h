@@ -51,6 +51,8 @@ class PageSurface : public PrintSurface {
   void NewPage() override;
   void EndDoc() override;
   void KillDoc() override;
+  // The mark goes across the middle of each page, large, in light grey beneath the text.
+  void MarkProvisional(const std::string& mark) override;
 
  private:
   // The canvas of the current page, begun at the first drawing on it, with the current font

@@ -107,8 +107,10 @@ std::string XmpPacket(const PdfDocumentInfo& info) {
       "<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" "
       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" "
       "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n";
-  xmp += Element("pdfaid:part", first ? "1" : "2");
-  xmp += Element("pdfaid:conformance", first ? "B" : "U");
+  if (info.archival != PdfArchival::None) {
+    xmp += Element("pdfaid:part", first ? "1" : "2");
+    xmp += Element("pdfaid:conformance", first ? "B" : "U");
+  }
   xmp += Element("pdf:Producer", kProducer);
   xmp += Element("xmp:CreatorTool", kProducer);
   if (!info.title.empty()) xmp += AltText("dc:title", info.title);

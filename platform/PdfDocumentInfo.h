@@ -9,7 +9,8 @@ namespace talbreno::platform {
 // Which archival standard a PDF document claims. PDF/A-2u is the default; PDF/A-1b is for an
 // archive that accepts only the first part (the writer's pages use nothing PDF/A-1 forbids:
 // no transparency group, no colour but black).
-enum class PdfArchival { A2u, A1b };
+// None is a provisional document's (a preview): it must never pass for an archived one.
+enum class PdfArchival { A2u, A1b, None };
 
 // What the document says of itself: its Info dictionary and its XMP metadata. Nothing here
 // comes from the clock, so the same pages with the same description give the same bytes.

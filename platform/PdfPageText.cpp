@@ -54,6 +54,12 @@ void PdfPageText::CloseString() {
   inString_ = false;
 }
 
+void PdfPageText::AddMark(const PageText& run, PdfFont& font, const std::string& resource) {
+  operators_ += "q 0.75 g\n";
+  AddText(run, font, resource);
+  operators_ += "Q\n";
+}
+
 void PdfPageText::AddText(const PageText& run, PdfFont& font, const std::string& resource) {
   if (run.glyphs.empty()) return;
   const double size = run.size / kTwipsPerPoint;

@@ -21,6 +21,8 @@ class PdfPageText {
   void AddRules(std::span<const PageRules> groups);
   // Shows run in font, named resource in the page's resources; records the glyphs used.
   void AddText(const PageText& run, PdfFont& font, const std::string& resource);
+  // Shows run in light grey, as a provisional page's mark.
+  void AddMark(const PageText& run, PdfFont& font, const std::string& resource);
   const std::string& Operators() const { return operators_; }
 
  private:

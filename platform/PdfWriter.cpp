@@ -73,6 +73,7 @@ class PdfWriter : public PageDevice {
     fonts_.clear();
     fontIndex_.clear();
     pages_.clear();
+    provisional_ = false;
   }
 
   // The document's font for file and its name in the pages' resources.
@@ -87,6 +88,11 @@ class PdfWriter : public PageDevice {
 
   void WritePage(const PageContent& content) {
     PdfPageText page(height_, content.margin);
+    for (const PageText& run : content.marks) {
+      Named& font = FontOf(*run.file);
+      page.AddMark(run, *font.font, font.name);
+      provisional_ = true;
+    }
     page.AddRules(content.rules);
     for (const PageText& run : content.text) {
       Named& font = FontOf(*run.file);
@@ -117,7 +123,9 @@ class PdfWriter : public PageDevice {
     objects_->Object(pagesTree_, "<</Type/Pages/Kids[" + kids + "]/Count " +
                                      std::to_string(pages_.size()) + ">>");
     const int metadata = objects_->Reserve();
-    const std::string xmp = XmpPacket(info_);
+    PdfDocumentInfo described = info_;
+    if (provisional_) described.archival = PdfArchival::None;
+    const std::string xmp = XmpPacket(described);
     // Uncompressed, as PDF/A-1 asks, so that archive tools read it without a PDF parser.
     objects_->Stream(metadata, "/Type/Metadata/Subtype/XML", xmp, false);
     const int profile = objects_->Reserve();
@@ -146,6 +154,8 @@ class PdfWriter : public PageDevice {
   std::vector<Named> fonts_;
   std::map<const FontFile*, std::size_t> fontIndex_;
   std::vector<int> pages_;
+  // A page was marked provisional: the document claims no archival standard.
+  bool provisional_ = false;
   int pagesTree_ = 0;
   int resources_ = 0;
   double width_ = 0;

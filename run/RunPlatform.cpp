@@ -31,6 +31,14 @@ PrintSurface& RunPlatform::Printer() {
   PrintSurface& current = preview_ != nullptr ? *preview_ : PlatformWrapper::Printer();
   if (!surface_) surface_.emplace(*this, current);
   surface_->Watch(current);
+  // Told only when it changes: a printer never used for a preview hears nothing of it.
+  if (previewing_ && marked_ != &current) {
+    surface_->MarkProvisional(kProvisionalMark);
+    marked_ = &current;
+  } else if (!previewing_ && marked_ == &current) {
+    surface_->MarkProvisional("");
+    marked_ = nullptr;
+  }
   return *surface_;
 }
 

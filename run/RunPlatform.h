@@ -16,9 +16,12 @@ namespace talbreno::run {
 // made current, notes every failure of the printer and the delivery of its document in the
 // run's outcome, counts the message boxes, draws a preview where the host says, and holds
 // message boxes back while a preview's transaction is open, so that no modal window keeps
-// the database locked while it waits for the user.
+// the database locked while it waits for the user. A preview's pages are marked provisional.
 class RunPlatform : public PlatformWrapper {
  public:
+  // What every page of a preview carries, so that it is never taken for a statement sent.
+  static constexpr const char* kProvisionalMark = "PROVISOIRE - non facturé";
+
   // inner and host must outlive the platform.
   RunPlatform(Platform& inner, Host& host);
 
@@ -68,6 +71,8 @@ class RunPlatform : public PlatformWrapper {
   bool holding_ = false;
   std::vector<Message> held_;
   std::optional<WatchedSurface> surface_;  // made at the first call of Printer
+  // The surface last told that its pages are provisional, until it is told they are not.
+  PrintSurface* marked_ = nullptr;
 };
 
 }  // namespace talbreno::run

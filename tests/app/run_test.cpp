@@ -259,9 +259,9 @@ TEST_F(RunTest, AFundNoLongerPayingIsReprintedFromTheArchive) {
   }
 }
 
-// A preview prints what the run will print, lists each statement and bills nothing: the
-// database exports the same before and after, and the real run that follows prints the same
-// text under the same numbers.
+// A preview prints what the run will print, marked provisional on every page, lists each
+// statement and bills nothing: the database exports the same before and after, and the real
+// run that follows prints the same text under the same numbers.
 TEST_F(RunTest, APreviewShowsTheStatementsAndBillsNothing) {
   UseDemo();
   const std::vector<std::string> run = {"--db", "run.db", "--period", "200206", "--entity",
@@ -282,10 +282,21 @@ TEST_F(RunTest, APreviewShowsTheStatementsAndBillsNothing) {
   std::vector<std::string> print = {"print", "--printer", "PDF"};
   print.insert(print.end(), run.begin(), run.end());
   ASSERT_EQ(Run(print).exitCode, 0);
+  // In the order drawn: a preview page's mark first, beneath the rest, then the page as it
+  // prints.
   const auto text = [&](const std::string& pdf) {
-    return RunTool("pdftotext -layout '" + (scratch / pdf).string() + "' -");
+    return RunTool("pdftotext -raw '" + (scratch / pdf).string() + "' -");
   };
-  EXPECT_EQ(text("bordereaux-200206-provisoire.pdf"), text("bordereaux-200206.pdf"));
+  std::string previewText = text("bordereaux-200206-provisoire.pdf");
+  const std::string mark = "PROVISOIRE - non facturé\n";
+  std::size_t marks = 0;
+  for (std::size_t at; (at = previewText.find(mark)) != std::string::npos; ++marks) {
+    previewText.erase(at, mark.size());
+  }
+  const std::string printed = text("bordereaux-200206.pdf");
+  EXPECT_EQ(marks, static_cast<std::size_t>(std::count(printed.begin(), printed.end(), '\f')))
+      << "one mark a page";
+  EXPECT_EQ(previewText, printed);
   EXPECT_NE(Run({"db", "export", "--db", "run.db"}).out, before);
 
   preview.insert(preview.end(), {"--printer", "Nowhere"});

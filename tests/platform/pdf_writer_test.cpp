@@ -206,6 +206,28 @@ TEST(PdfWriterTest, PassesThePdfA1bPreflight) {
   EXPECT_NE(report.find("is a valid PDF/A-1b file"), std::string::npos) << report;
 }
 
+// A provisional document's pages each carry the mark across their middle, and the
+// document claims no archival standard; ended, the marking leaves the next document alone.
+TEST(PdfWriterTest, MarksEveryProvisionalPageAndClaimsNoStandard) {
+  Scratch scratch;
+  const auto surface = platform::PdfPageSurface("PDF", FileOutput(scratch / "a.pdf"));
+  surface->MarkProvisional("PROVISOIRE - non facturé");
+  PrintPages(*surface);
+  const auto words = Words(scratch / "a.pdf");
+  ASSERT_EQ(words.count("PROVISOIRE"), 2u) << "on both pages";
+  const auto [x, y] = words.find("PROVISOIRE")->second;
+  EXPECT_NEAR(y, PageSurface::kA4Width / 2, 40) << "across the middle";
+  EXPECT_LT(x, PageSurface::kA4Height * 0.2);
+  EXPECT_EQ(words.count("facturé"), 2u);
+  const QpdfObjects pdf(scratch / "a.pdf");
+  const std::string xmp = pdf.Data((*pdf.OfType("/Catalog").at(0))["/Metadata"]);
+  EXPECT_EQ(xmp.find("<pdfaid:"), std::string::npos) << xmp;
+
+  surface->MarkProvisional("");
+  PrintPages(*surface);
+  EXPECT_EQ(Words(scratch / "a.pdf").count("PROVISOIRE"), 0u);
+}
+
 TEST(PdfDocumentInfoTest, ReadsTheDateAndTheLevelFromTheEnvironment) {
   setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
   setenv("TALBRENO_PDFA", "1b", 1);
