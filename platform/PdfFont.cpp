@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/PdfObjects.h"
+#include "platform/PinnedFonts.h"
 #include "platform/PrinterError.h"
 
 namespace talbreno::platform {
@@ -56,7 +57,15 @@ PdfFont::PdfFont(const std::string& file, int index, int reference)
     : file_(file), face_(nullptr), font_(nullptr), reference_(reference) {
   const BlobPtr blob(hb_blob_create_from_file_or_fail(file.c_str()));
   if (!blob) throw PrinterError("cannot read the font file " + file);
+  WarnIfNotPinned(file, Bytes(blob.get()));
   face_ = hb_face_create(blob.get(), static_cast<unsigned>(index));
+  // The writer embeds TrueType outlines (FontFile2 of a CIDFontType2); a PostScript-flavoured
+  // font would need another font type.
+  const BlobPtr outlines(hb_face_reference_table(face_, HB_TAG('g', 'l', 'y', 'f')));
+  if (hb_blob_get_length(outlines.get()) == 0) {
+    hb_face_destroy(face_);
+    throw PrinterError("the font " + file + " has no TrueType outlines, which a PDF needs here");
+  }
   font_ = hb_font_create(face_);
   unitsPerEm_ = hb_face_get_upem(face_);
 }

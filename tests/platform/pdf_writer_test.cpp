@@ -9,6 +9,7 @@
 #include "platform/PageSurface.h"
 #include "platform/PdfDocumentInfo.h"
 #include "platform/PdfObjects.h"
+#include "platform/PinnedFonts.h"
 #include "platform/PrinterError.h"
 #include "tests/platform/Scratch.h"
 
@@ -226,6 +227,43 @@ TEST(PdfWriterTest, MarksEveryProvisionalPageAndClaimsNoStandard) {
   surface->MarkProvisional("");
   PrintPages(*surface);
   EXPECT_EQ(Words(scratch / "a.pdf").count("PROVISOIRE"), 0u);
+}
+
+std::string FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The documents' bytes hold the fonts: a font other than the pinned one is said once, and a
+// font without TrueType outlines is refused rather than embedded wrongly.
+TEST(PdfWriterTest, SaysWhenTheFontIsNotThePinnedOneAndRefusesOthersThanTrueType) {
+  const std::filesystem::path liberation = "/usr/share/fonts/truetype/liberation";
+  EXPECT_TRUE(platform::IsPinnedFont(FileBytes(liberation / "LiberationMono-Regular.ttf")));
+  EXPECT_TRUE(platform::IsPinnedFont(FileBytes(liberation / "LiberationMono-Bold.ttf")));
+  EXPECT_FALSE(platform::IsPinnedFont(FileBytes(liberation / "LiberationMono-Italic.ttf")));
+
+  Scratch scratch;
+  const auto print = [&](const std::string& font, const std::string& name) {
+    const auto surface = platform::PdfPageSurface("PDF", FileOutput(scratch / name));
+    surface->SetFontName(font);
+    surface->Print("Sous-Total", LineEnd::End);
+    surface->EndDoc();
+  };
+  ::testing::internal::CaptureStderr();
+  print("DejaVu Sans Mono", "a.pdf");
+  print("DejaVu Sans Mono", "b.pdf");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("DejaVuSansMono.ttf (SHA-256 "), std::string::npos) << said;
+  EXPECT_EQ(said.find("SHA-256", said.find("SHA-256") + 1), std::string::npos) << "said once";
+
+  try {
+    print("Nimbus Mono PS", "c.pdf");
+    ADD_FAILURE() << "a CFF font was embedded";
+  } catch (const Error& error) {
+    EXPECT_NE(std::string(error.what()).find("has no TrueType outlines"), std::string::npos)
+        << error.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(scratch / "c.pdf"));
 }
 
 TEST(PdfDocumentInfoTest, ReadsTheDateAndTheLevelFromTheEnvironment) {
