@@ -40,6 +40,7 @@ class PageCanvas {
   // Marks every page finished from now on with mark across its middle, in the bold weight
   // of the font named, as large as fits; an empty mark ends the marking.
   void SetMark(std::u32string mark, std::string fontName);
+  void Describe(const DocumentDescription& description) { device_->Describe(description); }
   // Completes the document after its last page; nothing when none was begun.
   void Finish();
   // Drops the document begun, its pages and the page being drawn.

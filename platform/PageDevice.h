@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "layout/PrintSurface.h"
 #include "platform/FontBook.h"
 #include "platform/JobOutput.h"
 #include "platform/PdfDocumentInfo.h"
@@ -54,6 +55,9 @@ class PageDevice {
   virtual void Finish() = 0;
   // Drops a document that will not be completed.
   virtual void Abandon() noexcept = 0;
+  // Describes the current document (until it is finished or abandoned); devices whose
+  // documents carry no description ignore it.
+  virtual void Describe(const DocumentDescription& description) { (void)description; }
 };
 
 // A PDF document written by the program's own PDF writer (archival, the same bytes for the

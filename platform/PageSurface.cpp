@@ -122,6 +122,10 @@ void PageSurface::MarkProvisional(const std::string& mark) {
   canvas_->SetMark(DecodeUtf8(mark), fontName_);
 }
 
+void PageSurface::Describe(const DocumentDescription& description) {
+  canvas_->Describe(description);
+}
+
 void PageSurface::KillDoc() {
   canvas_->Drop();
   x_ = 0;

@@ -53,6 +53,8 @@ class PageSurface : public PrintSurface {
   void KillDoc() override;
   // The mark goes across the middle of each page, large, in light grey beneath the text.
   void MarkProvisional(const std::string& mark) override;
+  // Goes to the PDF writer's document; the other devices' pages carry no description.
+  void Describe(const DocumentDescription& description) override;
 
  private:
   // The canvas of the current page, begun at the first drawing on it, with the current font

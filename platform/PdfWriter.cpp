@@ -54,6 +54,10 @@ class PdfWriter : public PageDevice {
     output_->Abandon();
   }
 
+  // The statements' own date wins over SOURCE_DATE_EPOCH's: a reprint is dated as the first
+  // printing, whenever and wherever it is made.
+  void Describe(const DocumentDescription& description) override { described_ = description; }
+
  private:
   struct Named {
     std::unique_ptr<PdfFont> font;
@@ -74,6 +78,7 @@ class PdfWriter : public PageDevice {
     fontIndex_.clear();
     pages_.clear();
     provisional_ = false;
+    described_.reset();
   }
 
   // The document's font for file and its name in the pages' resources.
@@ -124,6 +129,13 @@ class PdfWriter : public PageDevice {
                                      std::to_string(pages_.size()) + ">>");
     const int metadata = objects_->Reserve();
     PdfDocumentInfo described = info_;
+    if (described_) {
+      described.title = described_->title;
+      described.author = described_->author;
+      described.subject = described_->subject;
+      described.keywords = described_->keywords;
+      if (described_->date) described.date = described_->date;
+    }
     if (provisional_) described.archival = PdfArchival::None;
     const std::string xmp = XmpPacket(described);
     // Uncompressed, as PDF/A-1 asks, so that archive tools read it without a PDF parser.
@@ -136,7 +148,7 @@ class PdfWriter : public PageDevice {
                      "/Info(sRGB IEC61966-2.1)/DestOutputProfile " +
                          Ref(profile) + ">>");
     const int info = objects_->Reserve();
-    objects_->Object(info, InfoDictionary(info_));
+    objects_->Object(info, InfoDictionary(described));
     const int catalog = objects_->Reserve();
     objects_->Object(catalog, "<</Type/Catalog/Pages " + Ref(pagesTree_) + "/Metadata " +
                                   Ref(metadata) + "/OutputIntents[" + Ref(intent) +
@@ -156,6 +168,7 @@ class PdfWriter : public PageDevice {
   std::vector<int> pages_;
   // A page was marked provisional: the document claims no archival standard.
   bool provisional_ = false;
+  std::optional<DocumentDescription> described_;  // for the current document
   int pagesTree_ = 0;
   int resources_ = 0;
   double width_ = 0;

@@ -9,6 +9,7 @@
 #include "layout/PrintSurfaceWrapper.h"
 #include "run/Host.h"
 #include "run/Outcome.h"
+#include "run/Request.h"
 
 namespace talbreno::run {
 
@@ -27,7 +28,8 @@ class RunPlatform : public PlatformWrapper {
 
   // A run begins: its outcome is noted in outcome (which must outlive the run), the printer
   // of the last run is forgotten, and a preview draws where the host says.
-  void StartRun(Outcome& outcome, bool previewing);
+  // request (which must outlive the run) and the département's name describe its document.
+  void StartRun(Outcome& outcome, bool previewing, const Request& request, std::string departement);
   // The run is over: nothing more is noted.
   void EndRun();
 
@@ -66,6 +68,8 @@ class RunPlatform : public PlatformWrapper {
   Host& host_;
   Outcome* outcome_ = nullptr;
   bool previewing_ = false;
+  const Request* request_ = nullptr;
+  std::string departement_;
   std::optional<std::int16_t> chosen_;
   PrintSurface* preview_ = nullptr;
   bool holding_ = false;

@@ -259,6 +259,30 @@ TEST_F(RunTest, AFundNoLongerPayingIsReprintedFromTheArchive) {
   }
 }
 
+// A statement's PDF describes it from the data alone (numbers, département, fund and
+// activity, the period's last day), so that its reprint is the first printing byte for byte.
+TEST_F(RunTest, AReprintedPdfIsTheFirstPrintingByteForByte) {
+  UseDemo();
+  // The whole month of one fund: every activity's statement, printed then reprinted.
+  const auto wholeMonth = [&](const std::string& command, const std::string& output) {
+    std::vector<std::string> args = Args(command, "PDF", output);
+    const auto activity = std::find(args.begin(), args.end(), "--activity");
+    args.erase(activity, activity + 2);
+    return Run(args).exitCode;
+  };
+  ASSERT_EQ(wholeMonth("print", "first.pdf"), 0);
+  ASSERT_EQ(wholeMonth("reprint", "again.pdf"), 0);
+  EXPECT_TRUE(ReadAll(scratch / "again.pdf") == ReadAll(scratch / "first.pdf"));
+  const std::string info =
+      "\n" + RunTool("pdfinfo -enc UTF-8 '" + (scratch / "first.pdf").string() + "'");
+  EXPECT_THAT(info, HasSubstr("\nTitle:           Bordereaux 000049 à 000051\n"));
+  EXPECT_THAT(info, HasSubstr("\nKeywords:        000049 000050 000051\n"));
+  EXPECT_THAT(info,
+              HasSubstr("\nSubject:         CRAMNE AM, CRAMNE AV, CRAMNE GD - période 06/2002\n"));
+  EXPECT_THAT(info, HasSubstr("\nAuthor:          DÉPARTEMENT DE LA MEUSE - CONSEIL GÉNÉRAL\n"));
+  EXPECT_THAT(info, HasSubstr("\nCreationDate:    Sun Jun 30 00:00:00 2002 UTC\n"));
+}
+
 // A preview prints what the run will print, marked provisional on every page, lists each
 // statement and bills nothing: the database exports the same before and after, and the real
 // run that follows prints the same text under the same numbers.
