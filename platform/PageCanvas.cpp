@@ -26,8 +26,7 @@ CairoPtr<cairo_scaled_font_t> ScaledFont(cairo_font_face_t* face, double size) {
 
 }  // namespace
 
-PageCanvas::PageCanvas(std::string deviceName, std::unique_ptr<PageDevice> device)
-    : deviceName_(std::move(deviceName)), device_(std::move(device)) {}
+PageCanvas::PageCanvas(std::unique_ptr<PageDevice> device) : device_(std::move(device)) {}
 
 PageCanvas::~PageCanvas() {
   if (inDocument_) device_->Abandon();

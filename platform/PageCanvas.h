@@ -20,7 +20,7 @@ namespace talbreno::platform {
 // line width) are gathered and handed to the device together when the page ends.
 class PageCanvas {
  public:
-  PageCanvas(std::string deviceName, std::unique_ptr<PageDevice> device);
+  explicit PageCanvas(std::unique_ptr<PageDevice> device);
   PageCanvas(const PageCanvas&) = delete;
   PageCanvas& operator=(const PageCanvas&) = delete;
   // A document still open is dropped.
@@ -54,7 +54,6 @@ class PageCanvas {
   PageText& RunFor(cairo_font_face_t* face, double size);
   void LayOutMark();
 
-  std::string deviceName_;
   std::unique_ptr<PageDevice> device_;
   FontBook fonts_;
   // One per face and size used, kept for the canvas's life like the faces themselves.

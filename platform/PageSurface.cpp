@@ -135,20 +135,19 @@ void PageSurface::KillDoc() {
 std::unique_ptr<PageSurface> PdfPageSurface(std::string deviceName,
                                             std::unique_ptr<JobOutput> output,
                                             PdfDocumentInfo info) {
-  auto canvas =
-      std::make_unique<PageCanvas>(deviceName, PdfWriterDevice(std::move(output), std::move(info)));
+  auto canvas = std::make_unique<PageCanvas>(PdfWriterDevice(std::move(output), std::move(info)));
   return std::make_unique<PageSurface>(std::move(deviceName), std::move(canvas));
 }
 
 std::unique_ptr<PageSurface> QueuePageSurface(std::string deviceName,
                                               std::unique_ptr<JobOutput> output) {
-  auto canvas = std::make_unique<PageCanvas>(deviceName, PdfDevice(std::move(output)));
+  auto canvas = std::make_unique<PageCanvas>(PdfDevice(std::move(output)));
   return std::make_unique<PageSurface>(std::move(deviceName), std::move(canvas));
 }
 
 std::unique_ptr<PageSurface> PngPageSurface(std::string deviceName, std::filesystem::path base,
                                             double dpi) {
-  auto canvas = std::make_unique<PageCanvas>(deviceName, PngDevice(std::move(base), dpi));
+  auto canvas = std::make_unique<PageCanvas>(PngDevice(std::move(base), dpi));
   return std::make_unique<PageSurface>(std::move(deviceName), std::move(canvas));
 }
 

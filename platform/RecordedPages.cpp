@@ -99,8 +99,7 @@ PageImage RecordedPages::Draw(std::size_t index, double dpi) const {
 
 std::unique_ptr<PageSurface> RecordingPageSurface(std::string deviceName,
                                                   std::shared_ptr<RecordedPages> pages) {
-  auto canvas =
-      std::make_unique<PageCanvas>(deviceName, std::make_unique<Recording>(std::move(pages)));
+  auto canvas = std::make_unique<PageCanvas>(std::make_unique<Recording>(std::move(pages)));
   return std::make_unique<PageSurface>(std::move(deviceName), std::move(canvas));
 }
 
