@@ -37,7 +37,7 @@ set(CPACK_DEBIAN_DEV_PACKAGE_NAME libtalbreno-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 # A host links the static libraries with what they link: these development packages.
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-    "libsqlite3-dev, libpq-dev, libcairo2-dev, libfontconfig-dev, libcups2-dev, pkgconf | pkg-config, fonts-liberation")
+    "libsqlite3-dev, libpq-dev, libcairo2-dev, libfontconfig-dev, libcups2-dev, libharfbuzz-dev, libdeflate-dev, libssl-dev, pkgconf | pkg-config, fonts-liberation")
 set(CPACK_COMPONENT_DEV_DESCRIPTION
     "home-help allowance statements - development files
 The libraries of talbreno for a host application: the control that

@@ -1,9 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace talbreno {
+
+// What a document says of itself, beside its pages (a PDF's metadata): nothing in it comes
+// from the clock, so the same statements are described alike every time they print.
+struct DocumentDescription {
+  std::string title;                 // the statements' numbers
+  std::string author;                // the département
+  std::string subject;               // funds, activities, period
+  std::string keywords;              // the statements' numbers
+  std::optional<std::int64_t> date;  // seconds since 1970, UTC: the statements' own date
+};
 
 // Whether Print leaves the cursor after the text or starts the next line.
 enum class LineEnd { Stay, End };
@@ -53,6 +64,13 @@ class PrintSurface {
   // Drops the print job begun since the last EndDoc: nothing of it reaches the printer or its
   // file, and the next drawing begins a new one. Nothing happens when no job was begun.
   virtual void KillDoc() = 0;
+  // Marks every page printed from now on with mark, visibly, as a page that is not the one
+  // sent for payment (a preview's); an empty mark ends the marking. A document with a mark
+  // on its pages claims no archival standard. Surfaces with no pages to mark ignore it.
+  virtual void MarkProvisional(const std::string& mark) { (void)mark; }
+  // Describes the document being printed; said before its EndDoc, it holds for that document
+  // only. Surfaces whose documents carry no description ignore it.
+  virtual void Describe(const DocumentDescription& description) { (void)description; }
 };
 
 }  // namespace talbreno

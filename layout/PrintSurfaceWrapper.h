@@ -74,6 +74,12 @@ class PrintSurfaceWrapper : public PrintSurface {
   void EndDoc() override {
     Forward([&] { inner_->EndDoc(); });
   }
+  void Describe(const DocumentDescription& description) override {
+    Forward([&] { inner_->Describe(description); });
+  }
+  void MarkProvisional(const std::string& mark) override {
+    Forward([&] { inner_->MarkProvisional(mark); });
+  }
   void KillDoc() override {
     Forward([&] { inner_->KillDoc(); });
   }

@@ -36,6 +36,14 @@ std::string Family(const FcPattern* pattern) {
   return reinterpret_cast<const char*>(family);
 }
 
+FontFile FileOf(const FcPattern* pattern) {
+  FcChar8* path = nullptr;
+  int index = 0;
+  FcPatternGetString(pattern, FC_FILE, 0, &path);
+  FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+  return {path == nullptr ? "" : reinterpret_cast<const char*>(path), index};
+}
+
 bool FixedPitch(const FcPattern* pattern) {
   int spacing = FC_PROPORTIONAL;
   FcPatternGetInteger(pattern, FC_SPACING, 0, &spacing);
@@ -71,7 +79,8 @@ FontBook::Entry& FontBook::Resolve(const std::string& name, bool bold) {
   CairoPtr<cairo_font_face_t> face(cairo_ft_font_face_create_for_pattern(pattern.get()));
   CheckCairo(cairo_font_face_status(face.get()), ToTranslate("cannot load the font \"{1}\""),
              {name});
-  return faces_[{name, bold}] = Entry{std::move(face), Family(pattern.get())};
+  return faces_[{name, bold}] =
+             Entry{std::move(face), Family(pattern.get()), FileOf(pattern.get())};
 }
 
 }  // namespace talbreno::platform

@@ -1,5 +1,7 @@
 #include "platform/PageCanvas.h"
 
+#include <algorithm>
+
 #include "base/Translation.h"
 #include "platform/CairoCheck.h"
 #include "platform/CairoPtr.h"
@@ -9,10 +11,23 @@ namespace {
 
 constexpr double kTwipsPerPoint = 20;
 
+// The font at size (twips), measured unhinted: the line height and the advances are the
+// font's own, the same on a PNG preview as in the PDF.
+CairoPtr<cairo_scaled_font_t> ScaledFont(cairo_font_face_t* face, double size) {
+  cairo_matrix_t fontMatrix;
+  cairo_matrix_init_scale(&fontMatrix, size, size);
+  cairo_matrix_t identity;
+  cairo_matrix_init_identity(&identity);
+  const CairoPtr<cairo_font_options_t> options(cairo_font_options_create());
+  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+  return CairoPtr<cairo_scaled_font_t>(
+      cairo_scaled_font_create(face, &fontMatrix, &identity, options.get()));
+}
+
 }  // namespace
 
-PageCanvas::PageCanvas(std::string deviceName, std::unique_ptr<PageDevice> device)
-    : deviceName_(std::move(deviceName)), device_(std::move(device)) {}
+PageCanvas::PageCanvas(std::unique_ptr<PageDevice> device) : device_(std::move(device)) {}
 
 PageCanvas::~PageCanvas() {
   if (inDocument_) device_->Abandon();
@@ -22,30 +37,59 @@ void PageCanvas::BeginPage(double width, double height, double margin) {
   device_->BeginPage(width, height);
   inDocument_ = true;
   onPage_ = true;
-  cairo_t* context = device_->Context();
-  cairo_translate(context, margin / kTwipsPerPoint, margin / kTwipsPerPoint);
-  cairo_scale(context, 1 / kTwipsPerPoint, 1 / kTwipsPerPoint);
-  cairo_set_source_rgb(context, 0, 0, 0);
-  cairo_set_line_cap(context, CAIRO_LINE_CAP_SQUARE);
+  margin_ = margin;
+  width_ = width;
+  height_ = height;
+}
+
+void PageCanvas::SetMark(std::u32string mark, std::string fontName) {
+  mark_ = std::move(mark);
+  markFont_ = std::move(fontName);
+}
+
+// The mark centred on the sheet, its width four fifths of the sheet's at most. It uses the
+// canvas's font selection, which the next page selects afresh.
+void PageCanvas::LayOutMark() {
+  constexpr double kTrialSize = 1000;  // twips
+  SelectFont(markFont_, kTrialSize, true);
+  double width = 0;
+  for (char32_t code : mark_) width += glyphs_->Of(code).advance;
+  const double sheetWidth = width_ * kTwipsPerPoint;
+  const double size =
+      width > 0 ? std::min(kTrialSize, kTrialSize * sheetWidth * 0.8 / width) : kTrialSize;
+  SelectFont(markFont_, size, true);
+  markRun_.face = face_;
+  markRun_.file = file_;
+  markRun_.size = size;
+  markRun_.glyphs.clear();
+  markRun_.codes.clear();
+  double x = (sheetWidth - width * size / kTrialSize) / 2 - margin_;
+  const double baseline = height_ * kTwipsPerPoint / 2 + ascent_ / 2 - margin_;
+  for (char32_t code : mark_) {
+    const GlyphMap::Glyph& glyph = glyphs_->Of(code);
+    if (code != U' ') {
+      markRun_.glyphs.push_back({glyph.index, x, baseline});
+      markRun_.codes.push_back(code);
+    }
+    x += glyph.advance;
+  }
 }
 
 void PageCanvas::SelectFont(const std::string& name, double size, bool bold) {
-  cairo_t* context = device_->Context();
-  cairo_set_font_face(context, fonts_.Face(name, bold));
-  cairo_set_font_size(context, size);
-  // Unhinted metrics: the line height and the advances are the font's own, the same on a
-  // PNG preview as in the PDF.
-  const CairoPtr<cairo_font_options_t> options(cairo_font_options_create());
-  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
-  cairo_set_font_options(context, options.get());
-  cairo_font_extents_t extents;
-  cairo_font_extents(context, &extents);
-  CheckCairo(cairo_status(context), ToTranslate("cannot select the font \"{1}\""), {name});
-  auto& glyphs = glyphMaps_[{cairo_get_font_face(context), size}];
-  if (!glyphs) glyphs = std::make_unique<GlyphMap>(cairo_get_scaled_font(context), name);
-  glyphs_ = glyphs.get();
-  ascent_ = extents.ascent;
+  face_ = fonts_.Face(name, bold);
+  file_ = &fonts_.File(name, bold);
+  Font& font = glyphMaps_[{face_, size}];
+  if (!font.glyphs) {
+    const CairoPtr<cairo_scaled_font_t> scaled = ScaledFont(face_, size);
+    CheckCairo(cairo_scaled_font_status(scaled.get()), ToTranslate("cannot select the font \"{1}\""),
+               {name});
+    cairo_font_extents_t extents;
+    cairo_scaled_font_extents(scaled.get(), &extents);
+    font.glyphs = std::make_unique<GlyphMap>(scaled.get(), name);
+    font.ascent = extents.ascent;
+  }
+  glyphs_ = font.glyphs.get();
+  ascent_ = font.ascent;
   size_ = size;
 }
 
@@ -58,11 +102,14 @@ double PageCanvas::ShowText(const std::u32string& codes, double x, double y) {
     return x + glyphs_->Of(U' ').advance * static_cast<double>(codes.size());
   }
   const std::size_t stop = codes.find_last_not_of(U' ') + 1;
-  std::vector<cairo_glyph_t>& run = RunFor(cairo_get_font_face(device_->Context()), size_);
+  PageText& run = RunFor(face_, size_);
   const double baseline = y + ascent_;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const GlyphMap::Glyph& glyph = glyphs_->Of(codes[i]);
-    if (i >= first && i < stop) run.push_back({glyph.index, x, baseline});
+    if (i >= first && i < stop) {
+      run.glyphs.push_back({glyph.index, x, baseline});
+      run.codes.push_back(codes[i]);
+    }
     x += glyph.advance;
   }
   return x;
@@ -70,15 +117,18 @@ double PageCanvas::ShowText(const std::u32string& codes, double x, double y) {
 
 // The run of the face and size, continued while the font stays the same. The runs of
 // earlier pages are reused, their glyph arrays already grown to a page's.
-std::vector<cairo_glyph_t>& PageCanvas::RunFor(cairo_font_face_t* face, double size) {
+PageText& PageCanvas::RunFor(cairo_font_face_t* face, double size) {
   if (runs_ == 0 || text_[runs_ - 1].face != face || text_[runs_ - 1].size != size) {
     if (runs_ == text_.size()) text_.emplace_back();
-    text_[runs_].face = face;
-    text_[runs_].size = size;
-    text_[runs_].glyphs.clear();
+    PageText& run = text_[runs_];
+    run.face = face;
+    run.file = file_;
+    run.size = size;
+    run.glyphs.clear();
+    run.codes.clear();
     ++runs_;
   }
-  return text_[runs_ - 1].glyphs;
+  return text_[runs_ - 1];
 }
 
 void PageCanvas::AddRule(double width, double x1, double y1, double x2, double y2) {
@@ -86,35 +136,22 @@ void PageCanvas::AddRule(double width, double x1, double y1, double x2, double y
   rules_.back().ends.insert(rules_.back().ends.end(), {x1, y1, x2, y2});
 }
 
-void PageCanvas::DrawRules(cairo_t* context) const {
-  for (const Rules& rules : rules_) {
-    cairo_set_line_width(context, rules.width);
-    for (std::size_t i = 0; i + 3 < rules.ends.size(); i += 4) {
-      cairo_move_to(context, rules.ends[i], rules.ends[i + 1]);
-      cairo_line_to(context, rules.ends[i + 2], rules.ends[i + 3]);
-    }
-    cairo_stroke(context);
-  }
-}
-
-void PageCanvas::DrawText(cairo_t* context) const {
-  for (std::size_t r = 0; r < runs_; ++r) {
-    const TextRun& run = text_[r];
-    cairo_set_font_face(context, run.face);
-    cairo_set_font_size(context, run.size);
-    cairo_show_glyphs(context, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
-  }
-}
-
 void PageCanvas::FinishPage() {
-  cairo_t* context = device_->Context();
-  DrawRules(context);
-  DrawText(context);
+  PageContent content{margin_, {text_.data(), runs_}, rules_};
+  if (!mark_.empty()) {
+    LayOutMark();
+    content.marks = {&markRun_, 1};
+  }
+  onPage_ = false;
+  try {
+    device_->EndPage(content);
+  } catch (...) {
+    rules_.clear();
+    runs_ = 0;
+    throw;
+  }
   rules_.clear();
   runs_ = 0;
-  onPage_ = false;
-  CheckCairo(cairo_status(context), ToTranslate("cannot draw a page on {1}"), {deviceName_});
-  device_->EndPage();
 }
 
 void PageCanvas::Drop() noexcept {

@@ -14,14 +14,13 @@
 
 namespace talbreno::platform {
 
-// cairo's side of a page surface: the device the pages go to, the fonts, and what the current
-// page has gathered. Positions are in twips from the top-left corner of the printable area.
-// A page's text and rules are gathered and drawn together when the page ends: one text run
-// per font and one path per line width make a page a few drawing operations instead of
-// hundreds (black on white, so the order of drawing does not show).
+// The drawing side of a page surface: the device the pages go to, the fonts measured with
+// cairo, and what the current page has gathered. Positions are in twips from the top-left
+// corner of the printable area. A page's text (one run per font) and rules (one group per
+// line width) are gathered and handed to the device together when the page ends.
 class PageCanvas {
  public:
-  PageCanvas(std::string deviceName, std::unique_ptr<PageDevice> device);
+  explicit PageCanvas(std::unique_ptr<PageDevice> device);
   PageCanvas(const PageCanvas&) = delete;
   PageCanvas& operator=(const PageCanvas&) = delete;
   // A document still open is dropped.
@@ -38,34 +37,39 @@ class PageCanvas {
   void AddRule(double width, double x1, double y1, double x2, double y2);
   // Draws what the page has gathered and ends it.
   void FinishPage();
+  // Marks every page finished from now on with mark across its middle, in the bold weight
+  // of the font named, as large as fits; an empty mark ends the marking.
+  void SetMark(std::u32string mark, std::string fontName);
+  void Describe(const DocumentDescription& description) { device_->Describe(description); }
   // Completes the document after its last page; nothing when none was begun.
   void Finish();
   // Drops the document begun, its pages and the page being drawn.
   void Drop() noexcept;
 
  private:
-  struct TextRun {
-    cairo_font_face_t* face = nullptr;
-    double size = 0;
-    std::vector<cairo_glyph_t> glyphs;
+  struct Font {
+    std::unique_ptr<GlyphMap> glyphs;
+    double ascent;  // twips
   };
-  struct Rules {
-    double width;
-    std::vector<double> ends;  // x1, y1, x2, y2, ...
-  };
-  void DrawRules(cairo_t* context) const;
-  void DrawText(cairo_t* context) const;
-  std::vector<cairo_glyph_t>& RunFor(cairo_font_face_t* face, double size);
+  PageText& RunFor(cairo_font_face_t* face, double size);
+  void LayOutMark();
 
-  std::string deviceName_;
   std::unique_ptr<PageDevice> device_;
   FontBook fonts_;
   // One per face and size used, kept for the canvas's life like the faces themselves.
-  std::map<std::pair<cairo_font_face_t*, double>, std::unique_ptr<GlyphMap>> glyphMaps_;
+  std::map<std::pair<cairo_font_face_t*, double>, Font> glyphMaps_;
   GlyphMap* glyphs_ = nullptr;  // the selected font's
-  std::vector<TextRun> text_;
+  cairo_font_face_t* face_ = nullptr;
+  const FontFile* file_ = nullptr;
+  std::vector<PageText> text_;
   std::size_t runs_ = 0;  // the runs of text_ in use on the current page
-  std::vector<Rules> rules_;
+  std::vector<PageRules> rules_;
+  double margin_ = 0;
+  double width_ = 0;  // of the current page, in points
+  double height_ = 0;
+  std::u32string mark_;
+  std::string markFont_;
+  PageText markRun_;
   double ascent_ = 0;  // of the selected font, in twips
   double size_ = 0;    // the selected font's, in twips
   bool inDocument_ = false;

@@ -118,6 +118,14 @@ void PageSurface::EndDoc() {
   canvas_->Finish();
 }
 
+void PageSurface::MarkProvisional(const std::string& mark) {
+  canvas_->SetMark(DecodeUtf8(mark), fontName_);
+}
+
+void PageSurface::Describe(const DocumentDescription& description) {
+  canvas_->Describe(description);
+}
+
 void PageSurface::KillDoc() {
   canvas_->Drop();
   x_ = 0;
@@ -125,14 +133,21 @@ void PageSurface::KillDoc() {
 }
 
 std::unique_ptr<PageSurface> PdfPageSurface(std::string deviceName,
-                                            std::unique_ptr<JobOutput> output) {
-  auto canvas = std::make_unique<PageCanvas>(deviceName, PdfDevice(std::move(output)));
+                                            std::unique_ptr<JobOutput> output,
+                                            PdfDocumentInfo info) {
+  auto canvas = std::make_unique<PageCanvas>(PdfWriterDevice(std::move(output), std::move(info)));
+  return std::make_unique<PageSurface>(std::move(deviceName), std::move(canvas));
+}
+
+std::unique_ptr<PageSurface> QueuePageSurface(std::string deviceName,
+                                              std::unique_ptr<JobOutput> output) {
+  auto canvas = std::make_unique<PageCanvas>(PdfDevice(std::move(output)));
   return std::make_unique<PageSurface>(std::move(deviceName), std::move(canvas));
 }
 
 std::unique_ptr<PageSurface> PngPageSurface(std::string deviceName, std::filesystem::path base,
                                             double dpi) {
-  auto canvas = std::make_unique<PageCanvas>(deviceName, PngDevice(std::move(base), dpi));
+  auto canvas = std::make_unique<PageCanvas>(PngDevice(std::move(base), dpi));
   return std::make_unique<PageSurface>(std::move(deviceName), std::move(canvas));
 }
 

@@ -6,16 +6,17 @@
 
 #include "layout/PrintSurface.h"
 #include "platform/JobOutput.h"
+#include "platform/PdfDocumentInfo.h"
 
 namespace talbreno::platform {
 
 class PageCanvas;
 
-// A page printer drawn with cairo on A4 paper: PDF files, PNG page images and CUPS queues
-// all go through it. The printable area starts kMargin twips from the sheet's left and top
-// edges, which keeps the 29 cm rule and 132 columns of Courier New 10 on a landscape page.
-// A document starts with the first drawing and ends with EndDoc; a surface destroyed with
-// a document still open drops it.
+// A page printer on A4 paper: PDF files (the program's own PDF writer), PNG page images and
+// CUPS queues (drawn with cairo) all go through it. The printable area starts kMargin twips from
+// the sheet's left and top edges, which keeps the 29 cm rule and 132 columns of Courier New 10 on a
+// landscape page. A document starts with the first drawing and ends with EndDoc; a surface
+// destroyed with a document still open drops it.
 class PageSurface : public PrintSurface {
  public:
   static constexpr float kMargin = 227;         // 0.4 cm
@@ -50,6 +51,10 @@ class PageSurface : public PrintSurface {
   void NewPage() override;
   void EndDoc() override;
   void KillDoc() override;
+  // The mark goes across the middle of each page, large, in light grey beneath the text.
+  void MarkProvisional(const std::string& mark) override;
+  // Goes to the PDF writer's document; the other devices' pages carry no description.
+  void Describe(const DocumentDescription& description) override;
 
  private:
   // The canvas of the current page, begun at the first drawing on it, with the current font
@@ -68,10 +73,14 @@ class PageSurface : public PrintSurface {
   std::u32string codes_;  // the text being printed, decoded
 };
 
-// A page surface whose pages make a PDF document delivered through output (a file, or a job
-// on a spooler).
+// A page surface whose pages make an archival PDF document (PDF/A), described by info and
+// delivered through output (a file, or the standard output).
 std::unique_ptr<PageSurface> PdfPageSurface(std::string deviceName,
-                                            std::unique_ptr<JobOutput> output);
+                                            std::unique_ptr<JobOutput> output,
+                                            PdfDocumentInfo info = {});
+// A page surface whose pages make a PDF document drawn by cairo, for a job on a spooler.
+std::unique_ptr<PageSurface> QueuePageSurface(std::string deviceName,
+                                              std::unique_ptr<JobOutput> output);
 // A page surface drawing PNG images base-0001.png, base-0002.png... at dpi, for previews and
 // tests.
 std::unique_ptr<PageSurface> PngPageSurface(std::string deviceName, std::filesystem::path base,

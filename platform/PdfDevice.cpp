@@ -28,9 +28,9 @@ class Pdf : public PageDevice {
     }
   }
 
-  cairo_t* Context() override { return context_.get(); }
-
-  void EndPage() override {
+  void EndPage(const PageContent& content) override {
+    DrawWithCairo(context_.get(), content);
+    Check(cairo_status(context_.get()), "draw a PDF page");
     cairo_show_page(context_.get());
     Check(cairo_status(context_.get()), ToTranslate("cannot write a PDF page"));
   }

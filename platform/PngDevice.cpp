@@ -28,9 +28,9 @@ class Png : public PageDevice {
     cairo_scale(context_.get(), scale_, scale_);
   }
 
-  cairo_t* Context() override { return context_.get(); }
-
-  void EndPage() override {
+  void EndPage(const PageContent& content) override {
+    DrawWithCairo(context_.get(), content);
+    CheckCairo(cairo_status(context_.get()), "draw a page image");
     char number[32];
     std::snprintf(number, sizeof number, "-%04d.png", ++pages_);
     const std::filesystem::path file = base_.string() + number;

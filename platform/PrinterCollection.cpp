@@ -94,7 +94,8 @@ std::unique_ptr<PrintSurface> PrinterCollection::Open(const Entry& entry) const 
                                                   : TextFormat::File();
     return std::make_unique<TextSurface>(entry.name, std::move(output), std::move(format));
   }
-  return PdfPageSurface(entry.name, std::move(output));
+  if (entry.kind == Kind::Queue) return QueuePageSurface(entry.name, std::move(output));
+  return PdfPageSurface(entry.name, std::move(output), PdfDocumentInfoFromEnvironment());
 }
 
 }  // namespace talbreno::platform

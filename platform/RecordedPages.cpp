@@ -38,9 +38,8 @@ class Recording : public PageDevice {
     CheckCairo(cairo_status(context_.get()), ToTranslate("cannot record a preview page"));
   }
 
-  cairo_t* Context() override { return context_.get(); }
-
-  void EndPage() override {
+  void EndPage(const PageContent& content) override {
+    DrawWithCairo(context_.get(), content);
     const cairo_status_t status = cairo_status(context_.get());
     context_.reset();
     CheckCairo(status, ToTranslate("cannot record a preview page"));
@@ -101,8 +100,7 @@ PageImage RecordedPages::Draw(std::size_t index, double dpi) const {
 
 std::unique_ptr<PageSurface> RecordingPageSurface(std::string deviceName,
                                                   std::shared_ptr<RecordedPages> pages) {
-  auto canvas =
-      std::make_unique<PageCanvas>(deviceName, std::make_unique<Recording>(std::move(pages)));
+  auto canvas = std::make_unique<PageCanvas>(std::make_unique<Recording>(std::move(pages)));
   return std::make_unique<PageSurface>(std::move(deviceName), std::move(canvas));
 }
 

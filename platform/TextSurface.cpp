@@ -119,7 +119,18 @@ void TextSurface::WritePage() {
     Write(line);
     output_->Write(format_.newline);
   }
+  if (!mark_.empty()) {
+    Write(mark_);
+    output_->Write(format_.newline);
+  }
   lines_.clear();
+}
+
+void TextSurface::MarkProvisional(const std::string& mark) {
+  std::u32string codes = DecodeUtf8(mark);
+  // Checked now: a mark the code page cannot write fails here, not at the first page.
+  if (format_.codePage) format_.codePage->Encode(codes);
+  mark_ = std::move(codes);
 }
 
 void TextSurface::Write(const std::u32string& codes) {

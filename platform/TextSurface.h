@@ -61,6 +61,8 @@ class TextSurface : public PrintSurface {
   void NewPage() override;
   void EndDoc() override;
   void KillDoc() override;
+  // The mark is written as a last line of each page, after what was printed.
+  void MarkProvisional(const std::string& mark) override;
 
  private:
   void Begin();
@@ -79,6 +81,7 @@ class TextSurface : public PrintSurface {
   bool inDocument_ = false;
   std::size_t pagesWritten_ = 0;
   std::vector<std::u32string> lines_;  // the current page
+  std::u32string mark_;
 };
 
 }  // namespace talbreno::platform

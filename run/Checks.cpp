@@ -94,19 +94,6 @@ void CheckFundsKnown(orbalink::Store& store, const Request& request) {
   }
 }
 
-// An attribute of a reference item; "" when the file or the item is not there (a database
-// that never recorded it).
-std::string AttributeOf(orbalink::Store& store, const std::string& file, const std::string& item,
-                        long attribute) {
-  if (!store.HasFile(file)) return "";
-  try {
-    return store.OpenFile(file)->Read(item)->Value(attribute);
-  } catch (const DbError& error) {
-    if (error.Number() == kErrNotFound) return "";
-    throw;
-  }
-}
-
 // The day the département's money became the euro: the run tells a statement's francs from
 // its euros by it. A value that is not a day number would bill francs as euros; a database
 // that holds none has only ever known euros.
@@ -125,6 +112,19 @@ void CheckEntityKnown(orbalink::Store& store, const std::string& entity) {
 }
 
 }  // namespace
+
+// An attribute of a reference item; "" when the file or the item is not there (a database
+// that never recorded it).
+std::string AttributeOf(orbalink::Store& store, const std::string& file, const std::string& item,
+                        long attribute) {
+  if (!store.HasFile(file)) return "";
+  try {
+    return store.OpenFile(file)->Read(item)->Value(attribute);
+  } catch (const DbError& error) {
+    if (error.Number() == kErrNotFound) return "";
+    throw;
+  }
+}
 
 void CheckPeriod(const std::string& period) {
   const bool digits = period.size() == 6 && std::all_of(period.begin(), period.end(), [](char c) {

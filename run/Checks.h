@@ -33,4 +33,9 @@ void CheckTextsFit(orbalink::Store& store, const Request& request);
 // day to the euro a day number when it is set.
 void CheckCodesKnown(orbalink::Store& store, const Request& request);
 
+// An attribute of a reference item; "" when the file or the item is not there (a database
+// that never recorded it).
+std::string AttributeOf(orbalink::Store& store, const std::string& file, const std::string& item,
+                        long attribute);
+
 }  // namespace talbreno::run

@@ -1,20 +1,26 @@
 #include "run/RunPlatform.h"
 
 #include "base/Error.h"
+#include "control/Variables.h"
+#include "run/StatementDescription.h"
 
 namespace talbreno::run {
 
 RunPlatform::RunPlatform(Platform& inner, Host& host) : PlatformWrapper(inner), host_(host) {}
 
-void RunPlatform::StartRun(Outcome& outcome, bool previewing) {
+void RunPlatform::StartRun(Outcome& outcome, bool previewing, const Request& request,
+                           std::string departement) {
   outcome_ = &outcome;
   previewing_ = previewing;
+  request_ = &request;
+  departement_ = std::move(departement);
   chosen_.reset();
   preview_ = nullptr;
 }
 
 void RunPlatform::EndRun() {
   outcome_ = nullptr;
+  request_ = nullptr;
   previewing_ = false;
   preview_ = nullptr;
 }
@@ -31,6 +37,14 @@ PrintSurface& RunPlatform::Printer() {
   PrintSurface& current = preview_ != nullptr ? *preview_ : PlatformWrapper::Printer();
   if (!surface_) surface_.emplace(*this, current);
   surface_->Watch(current);
+  // Told only when it changes: a printer never used for a preview hears nothing of it.
+  if (previewing_ && marked_ != &current) {
+    surface_->MarkProvisional(kProvisionalMark);
+    marked_ = &current;
+  } else if (!previewing_ && marked_ == &current) {
+    surface_->MarkProvisional("");
+    marked_ = nullptr;
+  }
   return *surface_;
 }
 
@@ -54,7 +68,12 @@ void RunPlatform::ShowHeldMessages() {
   for (const Message& message : messages) PlatformWrapper::MsgBox(message.text, message.title);
 }
 
+// The document is described by the statements printed into it whole, as it is delivered.
 void RunPlatform::WatchedSurface::EndDoc() {
+  if (platform_.request_ != nullptr) {
+    Describe(DescribeStatements(Variables::StatementsPrinted, *platform_.request_,
+                                platform_.departement_));
+  }
   PrintSurfaceWrapper::EndDoc();
   if (platform_.outcome_ != nullptr) platform_.outcome_->delivered = true;
 }

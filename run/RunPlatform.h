@@ -9,6 +9,7 @@
 #include "layout/PrintSurfaceWrapper.h"
 #include "run/Host.h"
 #include "run/Outcome.h"
+#include "run/Request.h"
 
 namespace talbreno::run {
 
@@ -16,15 +17,19 @@ namespace talbreno::run {
 // made current, notes every failure of the printer and the delivery of its document in the
 // run's outcome, counts the message boxes, draws a preview where the host says, and holds
 // message boxes back while a preview's transaction is open, so that no modal window keeps
-// the database locked while it waits for the user.
+// the database locked while it waits for the user. A preview's pages are marked provisional.
 class RunPlatform : public PlatformWrapper {
  public:
+  // What every page of a preview carries, so that it is never taken for a statement sent.
+  static constexpr const char* kProvisionalMark = "PROVISOIRE - non facturé";
+
   // inner and host must outlive the platform.
   RunPlatform(Platform& inner, Host& host);
 
   // A run begins: its outcome is noted in outcome (which must outlive the run), the printer
   // of the last run is forgotten, and a preview draws where the host says.
-  void StartRun(Outcome& outcome, bool previewing);
+  // request (which must outlive the run) and the département's name describe its document.
+  void StartRun(Outcome& outcome, bool previewing, const Request& request, std::string departement);
   // The run is over: nothing more is noted.
   void EndRun();
 
@@ -63,11 +68,15 @@ class RunPlatform : public PlatformWrapper {
   Host& host_;
   Outcome* outcome_ = nullptr;
   bool previewing_ = false;
+  const Request* request_ = nullptr;
+  std::string departement_;
   std::optional<std::int16_t> chosen_;
   PrintSurface* preview_ = nullptr;
   bool holding_ = false;
   std::vector<Message> held_;
   std::optional<WatchedSurface> surface_;  // made at the first call of Printer
+  // The surface last told that its pages are provisional, until it is told they are not.
+  PrintSurface* marked_ = nullptr;
 };
 
 }  // namespace talbreno::run

@@ -7,6 +7,7 @@
 #include "orbalink/Orbalink.h"
 #include "run/Checks.h"
 #include "run/WatchedDatabase.h"
+#include "server/Files.h"
 
 namespace talbreno::run {
 namespace {
@@ -143,7 +144,9 @@ Outcome Runner::RunOnce(const Request& request, const std::shared_ptr<Database>&
   control_.W_Reprise = request.reprint;
   const std::string user = text::UCase(platform_.UserName());
   control_.TheDatabase(std::make_shared<WatchedDatabase>(database, user, outcome));
-  platform_.StartRun(outcome, previewing);
+  platform_.StartRun(
+      outcome, previewing, request,
+      AttributeOf(store, "TABLES", server::tables::kDepartement, server::tables::kNom));
   control_.StartRun(outcome, request, previewing ? &store : nullptr);
   DynamicArray funds = FundList(request.funds);
   try {

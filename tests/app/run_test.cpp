@@ -294,9 +294,33 @@ TEST_F(RunTest, AFundNoLongerPayingIsReprintedFromTheArchive) {
   }
 }
 
-// A preview prints what the run will print, lists each statement and bills nothing: the
-// database exports the same before and after, and the real run that follows prints the same
-// text under the same numbers.
+// A statement's PDF describes it from the data alone (numbers, département, fund and
+// activity, the period's last day), so that its reprint is the first printing byte for byte.
+TEST_F(RunTest, AReprintedPdfIsTheFirstPrintingByteForByte) {
+  UseDemo();
+  // The whole month of one fund: every activity's statement, printed then reprinted.
+  const auto wholeMonth = [&](const std::string& command, const std::string& output) {
+    std::vector<std::string> args = Args(command, "PDF", output);
+    const auto activity = std::find(args.begin(), args.end(), "--activity");
+    args.erase(activity, activity + 2);
+    return Run(args).exitCode;
+  };
+  ASSERT_EQ(wholeMonth("print", "first.pdf"), 0);
+  ASSERT_EQ(wholeMonth("reprint", "again.pdf"), 0);
+  EXPECT_TRUE(ReadAll(scratch / "again.pdf") == ReadAll(scratch / "first.pdf"));
+  const std::string info =
+      "\n" + RunTool("pdfinfo -enc UTF-8 '" + (scratch / "first.pdf").string() + "'");
+  EXPECT_THAT(info, HasSubstr("\nTitle:           Bordereaux 000049 à 000051\n"));
+  EXPECT_THAT(info, HasSubstr("\nKeywords:        000049 000050 000051\n"));
+  EXPECT_THAT(info,
+              HasSubstr("\nSubject:         CRAMNE AM, CRAMNE AV, CRAMNE GD - période 06/2002\n"));
+  EXPECT_THAT(info, HasSubstr("\nAuthor:          DÉPARTEMENT DE LA MEUSE - CONSEIL GÉNÉRAL\n"));
+  EXPECT_THAT(info, HasSubstr("\nCreationDate:    Sun Jun 30 00:00:00 2002 UTC\n"));
+}
+
+// A preview prints what the run will print, marked provisional on every page, lists each
+// statement and bills nothing: the database exports the same before and after, and the real
+// run that follows prints the same text under the same numbers.
 TEST_F(RunTest, APreviewShowsTheStatementsAndBillsNothing) {
   UseDemo();
   const std::vector<std::string> run = {"--db", "run.db", "--period", "200206", "--entity",
@@ -317,10 +341,21 @@ TEST_F(RunTest, APreviewShowsTheStatementsAndBillsNothing) {
   std::vector<std::string> print = {"print", "--printer", "PDF"};
   print.insert(print.end(), run.begin(), run.end());
   ASSERT_EQ(Run(print).exitCode, 0);
+  // In the order drawn: a preview page's mark first, beneath the rest, then the page as it
+  // prints.
   const auto text = [&](const std::string& pdf) {
-    return RunTool("pdftotext -layout '" + (scratch / pdf).string() + "' -");
+    return RunTool("pdftotext -raw '" + (scratch / pdf).string() + "' -");
   };
-  EXPECT_EQ(text("bordereaux-200206-provisoire.pdf"), text("bordereaux-200206.pdf"));
+  std::string previewText = text("bordereaux-200206-provisoire.pdf");
+  const std::string mark = "PROVISOIRE - non facturé\n";
+  std::size_t marks = 0;
+  for (std::size_t at; (at = previewText.find(mark)) != std::string::npos; ++marks) {
+    previewText.erase(at, mark.size());
+  }
+  const std::string printed = text("bordereaux-200206.pdf");
+  EXPECT_EQ(marks, static_cast<std::size_t>(std::count(printed.begin(), printed.end(), '\f')))
+      << "one mark a page";
+  EXPECT_EQ(previewText, printed);
   EXPECT_NE(Run({"db", "export", "--db", "run.db"}).out, before);
 
   preview.insert(preview.end(), {"--printer", "Nowhere"});

@@ -60,6 +60,24 @@ TEST_F(TextSurfaceTest, SeparatesPagesWithFormFeeds) {
   EXPECT_EQ(ReadAll(file), "one\n\f\fthree\n");
 }
 
+TEST_F(TextSurfaceTest, EndsEveryProvisionalPageWithTheMark) {
+  TextSurface surface = Surface(TextFormat::Printer("CP850"));
+  surface.MarkProvisional("PROVISOIRE - non facturé");
+  surface.Print("one", LineEnd::End);
+  surface.NewPage();
+  surface.Print("two", LineEnd::End);
+  surface.EndDoc();
+  EXPECT_EQ(ReadAll(file),
+            "one\r\nPROVISOIRE - non factur\x82\r\n\f"
+            "two\r\nPROVISOIRE - non factur\x82\r\n\f");
+  surface.MarkProvisional("");
+  surface.SetCurrentY(0);
+  surface.Print("three", LineEnd::End);
+  surface.EndDoc();
+  EXPECT_EQ(ReadAll(file), "three\r\n\f");
+  EXPECT_THROW(surface.MarkProvisional("5 €"), Error) << "refused when set, not at a page";
+}
+
 TEST_F(TextSurfaceTest, WritesThePrintersCodePageForARawQueue) {
   TextSurface surface = Surface(TextFormat::Printer("CP850"));
   surface.Print("é N°", LineEnd::End);

@@ -1,0 +1,151 @@
+#include "platform/PdfObjects.h"
+
+#include <libdeflate.h>
+#include <openssl/evp.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/PrinterError.h"
+
+namespace talbreno::platform {
+namespace {
+
+void AppendUnsigned(std::string& out, std::uint64_t value) {
+  char digits[24];
+  int length = 0;
+  do {
+    digits[length++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (length > 0) out.push_back(digits[--length]);
+}
+
+std::string Padded(std::uint64_t value, int width) {
+  std::string digits;
+  AppendUnsigned(digits, value);
+  return std::string(static_cast<std::size_t>(width) - digits.size(), '0') + digits;
+}
+
+}  // namespace
+
+void AppendNumber(std::string& out, double value) {
+  std::int64_t thousandths = std::llround(value * 1000);
+  if (thousandths < 0) {
+    out.push_back('-');
+    thousandths = -thousandths;
+  }
+  const auto magnitude = static_cast<std::uint64_t>(thousandths);
+  AppendUnsigned(out, magnitude / 1000);
+  std::uint64_t fraction = magnitude % 1000;
+  if (fraction == 0) return;
+  out.push_back('.');
+  for (std::uint64_t unit = 100; fraction != 0; unit /= 10) {
+    out.push_back(static_cast<char>('0' + fraction / unit));
+    fraction %= unit;
+  }
+}
+
+PdfObjects::PdfObjects(JobOutput& output) : output_(output), digest_(EVP_MD_CTX_new()) {
+  if (digest_ == nullptr || EVP_DigestInit_ex(digest_, EVP_sha256(), nullptr) != 1) {
+    EVP_MD_CTX_free(digest_);
+    throw PrinterError("cannot start the PDF document's digest");
+  }
+}
+
+PdfObjects::~PdfObjects() {
+  for (libdeflate_compressor* compressor : compressors_) {
+    if (compressor != nullptr) libdeflate_free_compressor(compressor);
+  }
+  EVP_MD_CTX_free(digest_);
+}
+
+void PdfObjects::Write(std::string_view bytes) {
+  output_.Write(bytes);
+  EVP_DigestUpdate(digest_, bytes.data(), bytes.size());
+  offset_ += bytes.size();
+}
+
+void PdfObjects::Begin(std::string_view version) {
+  Write("%PDF-");
+  Write(version);
+  // Bytes above 127 in a comment tell file transfers that the document is binary.
+  Write("\n%\xE2\xE3\xCF\xD3\n");
+}
+
+void PdfObjects::Object(int number, std::string_view body) {
+  if (offsets_.size() <= static_cast<std::size_t>(number)) offsets_.resize(number + 1, 0);
+  offsets_[number] = offset_;
+  scratch_.clear();
+  AppendUnsigned(scratch_, static_cast<std::uint64_t>(number));
+  scratch_ += " 0 obj\n";
+  scratch_ += body;
+  scratch_ += "\nendobj\n";
+  Write(scratch_);
+}
+
+const std::string& PdfObjects::Deflate(std::string_view data, int level) {
+  libdeflate_compressor*& compressor = compressors_.at(static_cast<std::size_t>(level));
+  if (compressor == nullptr) compressor = libdeflate_alloc_compressor(level);
+  if (compressor == nullptr) throw std::bad_alloc();
+  compressed_.resize(libdeflate_zlib_compress_bound(compressor, data.size()));
+  const std::size_t size = libdeflate_zlib_compress(compressor, data.data(), data.size(),
+                                                    compressed_.data(), compressed_.size());
+  if (size == 0) throw PrinterError("cannot compress a PDF stream");
+  compressed_.resize(size);
+  return compressed_;
+}
+
+void PdfObjects::Stream(int number, std::string_view extra, std::string_view data, bool compress,
+                        int level) {
+  const std::string_view bytes = compress ? std::string_view(Deflate(data, level)) : data;
+  std::string head = "<<";
+  head += extra;
+  if (compress) head += "/Filter/FlateDecode";
+  head += "/Length ";
+  AppendUnsigned(head, bytes.size());
+  head += ">>\nstream\n";
+  if (offsets_.size() <= static_cast<std::size_t>(number)) offsets_.resize(number + 1, 0);
+  offsets_[number] = offset_;
+  std::string opening;
+  AppendUnsigned(opening, static_cast<std::uint64_t>(number));
+  opening += " 0 obj\n";
+  Write(opening + head);
+  Write(bytes);
+  // PDF/A wants an end of line before endstream.
+  Write("\nendstream\nendobj\n");
+}
+
+void PdfObjects::Finish(int catalog, int info) {
+  const std::uint64_t table = offset_;
+  std::string xref = "xref\n0 ";
+  AppendUnsigned(xref, static_cast<std::uint64_t>(count_) + 1);
+  xref += "\n0000000000 65535 f \n";
+  offsets_.resize(static_cast<std::size_t>(count_) + 1, 0);
+  for (int number = 1; number <= count_; ++number) {
+    if (offsets_[number] == 0) throw std::logic_error("a reserved PDF object was never written");
+    xref += Padded(offsets_[number], 10) + " 00000 n \n";
+  }
+  Write(xref);
+  // The identifier is the digest of everything before the trailer: the same document, the
+  // same /ID; any changed byte, another one.
+  unsigned char sum[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_DigestFinal_ex(digest_, sum, &length);
+  std::string id = "<";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (unsigned int i = 0; i < 16 && i < length; ++i) {
+    id += kHex[sum[i] >> 4];
+    id += kHex[sum[i] & 15];
+  }
+  id += ">";
+  std::string trailer = "trailer\n<</Size ";
+  AppendUnsigned(trailer, static_cast<std::uint64_t>(count_) + 1);
+  trailer += "/Root " + std::to_string(catalog) + " 0 R/Info " + std::to_string(info) + " 0 R/ID[" +
+             id + id + "]>>\nstartxref\n";
+  AppendUnsigned(trailer, table);
+  trailer += "\n%%EOF\n";
+  output_.Write(trailer);
+}
+
+}  // namespace talbreno::platform

@@ -1,0 +1,54 @@
+#include "platform/PinnedFonts.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <mutex>
+#include <set>
+
+#include "platform/PrinterError.h"
+
+namespace talbreno::platform {
+namespace {
+
+// Debian's fonts-liberation 1:1.07.4: LiberationMono-Regular.ttf, LiberationMono-Bold.ttf.
+constexpr std::array<std::string_view, 2> kPinned = {
+    "a2e642d350acb1c5e368f375db8a4ef5a2f4ff2b79056d8c3be8bd8a7e9fcb44",
+    "267ae0b63fc67980d11fc4cbb630de84d845c6bf350988ec56766baf98706b8b",
+};
+
+}  // namespace
+
+std::string Sha256Hex(std::string_view bytes) {
+  unsigned char sum[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), sum, &length, EVP_sha256(), nullptr) != 1) {
+    throw PrinterError("cannot compute a SHA-256");
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < length; ++i) {
+    hex += kHex[sum[i] >> 4];
+    hex += kHex[sum[i] & 15];
+  }
+  return hex;
+}
+
+bool IsPinnedFont(std::string_view program) {
+  return std::ranges::find(kPinned, Sha256Hex(program)) != kPinned.end();
+}
+
+void WarnIfNotPinned(const std::string& path, std::string_view program) {
+  static std::mutex guard;
+  static std::set<std::string> warned;
+  if (IsPinnedFont(program)) return;
+  std::lock_guard lock(guard);
+  if (!warned.insert(path).second) return;
+  std::cerr << "talbreno: the font " << path << " (SHA-256 " << Sha256Hex(program)
+            << ") is not the one the PDF printer was checked with: its documents differ from "
+               "those printed with the pinned font\n";
+}
+
+}  // namespace talbreno::platform
