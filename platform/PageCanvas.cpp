@@ -81,8 +81,8 @@ void PageCanvas::SelectFont(const std::string& name, double size, bool bold) {
   Font& font = glyphMaps_[{face_, size}];
   if (!font.glyphs) {
     const CairoPtr<cairo_scaled_font_t> scaled = ScaledFont(face_, size);
-    CheckCairo(cairo_scaled_font_status(scaled.get()), ToTranslate("cannot select the font \"{1}\""),
-               {name});
+    CheckCairo(cairo_scaled_font_status(scaled.get()),
+               ToTranslate("cannot select the font \"{1}\""), {name});
     cairo_font_extents_t extents;
     cairo_scaled_font_extents(scaled.get(), &extents);
     font.glyphs = std::make_unique<GlyphMap>(scaled.get(), name);
