@@ -33,6 +33,7 @@ Handler DefineDemo(CLI::App& command, Console& console);
 Handler DefineWords(CLI::App& command, Console& console);
 Handler DefineDb(CLI::App& command, Console& console);
 Handler DefineConfig(CLI::App& command, Console& console);
+Handler DefineVerify(CLI::App& command, Console& console);
 
 // Parses the command line, runs the subcommand and returns the process's exit code; every
 // failure is one line on the error stream.

@@ -9,32 +9,12 @@
 #include "app/CliLanguage.h"
 #include "app/Commands.h"
 #include "app/DatabaseCommands.h"
-#include "app/Settings.h"
+#include "app/DatabaseOption.h"
 #include "app/Translation.h"
 #include "orbalink/Orbalink.h"
 
 namespace talbreno::app {
 namespace {
-
-// The database of an import or export comes, like a run's, from --db, TALBRENO_DB or the
-// settings, so that a clerk who set it once never types it.
-void DeclareDatabase(CLI::App& command, std::string& database) {
-  command
-      .add_option("-d,--db", database,
-                  Tr("Database: a file (it must exist) or a PostgreSQL address (postgresql://...); "
-                     "default $TALBRENO_DB, or db in the settings (see `talbreno config`)"))
-      ->type_name(Tr("DB"));
-}
-
-std::string DatabaseOf(const CLI::App& command, const std::string& given) {
-  if (command.count("--db") > 0) return given;
-  const auto setting = Settings::OfThisLogin().Get("db");
-  if (!setting) {
-    throw BadInput(
-        Tr("no {1} given, and no {2} in the settings (see `talbreno config`)", {"--db", "db"}));
-  }
-  return setting->value;
-}
 
 Handler DefineCreate(CLI::App& command, Console& console) {
   auto path = std::make_shared<std::string>();

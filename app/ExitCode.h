@@ -8,6 +8,7 @@ namespace talbreno::app {
 enum class ExitCode : int {
   kDone = 0,            // printed, or the command did what it was asked
   kNothingPrinted = 1,  // nothing to print, or no printer chosen
+  kDiffers = 1,         // verify: the document is not byte for byte one the archive delivered
   kBadInput = 2,        // the command line or the data given is wrong; nothing was written
   kFailure = 3,         // the database, a printer or the system failed
 };

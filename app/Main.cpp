@@ -18,7 +18,8 @@ constexpr const char* kDescription = ToTranslate(
 constexpr const char* kExitCodes = ToTranslate(
     "Exit codes:\n"
     "  0  printed (or done)\n"
-    "  1  nothing printed: nothing to print, or no printer chosen\n"
+    "  1  nothing printed: nothing to print, or no printer chosen; for verify, the file "
+    "differs\n"
     "  2  bad input: the command line or the data is wrong; nothing was written\n"
     "  3  failure: the database, a printer or the system failed\n"
     "  130, 143  stopped by an interrupt (Ctrl-C) or SIGTERM; the last lines say what was "
@@ -70,6 +71,15 @@ const std::vector<Command>& Commands() {
            "win; TALBRENO_DB wins for the database. Each is a line \"name = value\": db, entity,\n"
            "printer, output-folder. The flags of print, reprint and db win over all of them."),
        DefineConfig},
+      {"verify",
+       ToTranslate("Say whether a PDF is, byte for byte, a document the archive delivered"),
+       ToTranslate(
+           "Every PDF document a run or a reprint delivers is recorded with its statements in\n"
+           "the database, with the SHA-256 of its bytes and of its parts. verify says which\n"
+           "statements FILE holds and whether it is identical to the document delivered (exit 0)\n"
+           "or not (exit 1), and then what differs: its content, fonts, metadata or structure.\n"
+           "A preview is never identical: it is never delivered."),
+       DefineVerify},
       {"demo", ToTranslate("Create the demo database if needed and print its run to a PDF"),
        ToTranslate("Ends with the path of the PDF."), DefineDemo},
       {"words", ToTranslate("Write an amount in French words, as a statement does"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,26 @@ struct DocumentDescription {
   std::string keywords;              // the statements' numbers
   std::optional<std::int64_t> date;  // seconds since 1970, UTC: the statements' own date
 };
+
+// What proves a delivered document: the SHA-256 of its bytes, and of each of its parts, so that
+// a copy that differs can be told where (its pages' content, its fonts, its metadata, or the
+// structure that holds them together). Digests are in lowercase hexadecimal.
+struct DocumentSeal {
+  std::string sha256;
+  std::uint64_t bytes = 0;
+  std::string standard;  // the archival standard it claims: "PDF/A-2u", "PDF/A-1b"
+  std::string content;
+  std::string fonts;
+  std::string metadata;
+  std::string structure;
+  // Which part each object is, object 1 first: 'c' content, 'f' fonts, 'm' metadata,
+  // 's' structure.
+  std::string objectParts;
+};
+
+// Called with a completed document's seal just before the document is delivered; when it
+// throws, the document is dropped and its EndDoc fails with that failure.
+using SealRecorder = std::function<void(const DocumentSeal&)>;
 
 // Whether Print leaves the cursor after the text or starts the next line.
 enum class LineEnd { Stay, End };
@@ -71,6 +92,11 @@ class PrintSurface {
   // Describes the document being printed; said before its EndDoc, it holds for that document
   // only. Surfaces whose documents carry no description ignore it.
   virtual void Describe(const DocumentDescription& description) { (void)description; }
+  // Has the document being printed sealed as its EndDoc completes it, and record given its
+  // seal before it is delivered; said before its EndDoc, it holds for that document only.
+  // Surfaces whose documents are not archival (text, images, print queues, a provisional
+  // document) never call record.
+  virtual void SealWith(SealRecorder record) { (void)record; }
 };
 
 }  // namespace talbreno

@@ -80,6 +80,9 @@ class PrintSurfaceWrapper : public PrintSurface {
   void MarkProvisional(const std::string& mark) override {
     Forward([&] { inner_->MarkProvisional(mark); });
   }
+  void SealWith(SealRecorder record) override {
+    Forward([&] { inner_->SealWith(std::move(record)); });
+  }
   void KillDoc() override {
     Forward([&] { inner_->KillDoc(); });
   }

@@ -41,6 +41,7 @@ class PageCanvas {
   // of the font named, as large as fits; an empty mark ends the marking.
   void SetMark(std::u32string mark, std::string fontName);
   void Describe(const DocumentDescription& description) { device_->Describe(description); }
+  void SealWith(SealRecorder record) { device_->SealWith(std::move(record)); }
   // Completes the document after its last page; nothing when none was begun.
   void Finish();
   // Drops the document begun, its pages and the page being drawn.

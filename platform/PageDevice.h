@@ -58,6 +58,9 @@ class PageDevice {
   // Describes the current document (until it is finished or abandoned); devices whose
   // documents carry no description ignore it.
   virtual void Describe(const DocumentDescription& description) { (void)description; }
+  // Hands the current document's seal to record before delivering it; devices whose
+  // documents are not archival ignore it.
+  virtual void SealWith(SealRecorder record) { (void)record; }
 };
 
 // A PDF document written by the program's own PDF writer (archival, the same bytes for the

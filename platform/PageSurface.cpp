@@ -126,6 +126,10 @@ void PageSurface::Describe(const DocumentDescription& description) {
   canvas_->Describe(description);
 }
 
+void PageSurface::SealWith(SealRecorder record) {
+  canvas_->SealWith(std::move(record));
+}
+
 void PageSurface::KillDoc() {
   canvas_->Drop();
   x_ = 0;

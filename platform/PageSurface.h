@@ -55,6 +55,8 @@ class PageSurface : public PrintSurface {
   void MarkProvisional(const std::string& mark) override;
   // Goes to the PDF writer's document; the other devices' pages carry no description.
   void Describe(const DocumentDescription& description) override;
+  // Goes to the PDF writer, whose archival documents alone are sealed.
+  void SealWith(SealRecorder record) override;
 
  private:
   // The canvas of the current page, begun at the first drawing on it, with the current font

@@ -55,6 +55,18 @@ std::string_view PdfVersion(PdfArchival archival) {
   return archival == PdfArchival::A1b ? "1.4" : "1.7";
 }
 
+std::string ArchivalName(PdfArchival archival) {
+  switch (archival) {
+    case PdfArchival::A2u:
+      return "PDF/A-2u";
+    case PdfArchival::A1b:
+      return "PDF/A-1b";
+    case PdfArchival::None:
+      break;
+  }
+  return "";
+}
+
 std::string PdfTextString(std::string_view utf8) {
   bool plain = true;
   for (char c : utf8) plain = plain && c >= 0x20 && c < 0x7F;

@@ -13,6 +13,8 @@ namespace talbreno::platform {
 
 // The PDF version the archival level allows ("1.4" for PDF/A-1, "1.7" for PDF/A-2).
 std::string_view PdfVersion(PdfArchival archival);
+// The standard's name as people say it ("PDF/A-2u"); empty for none.
+std::string ArchivalName(PdfArchival archival);
 // text as a PDF text string: a literal in PDFDocEncoding's ASCII part, else UTF-16BE in hex.
 std::string PdfTextString(std::string_view utf8);
 // The body of the Info dictionary.

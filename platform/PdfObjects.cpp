@@ -1,7 +1,6 @@
 #include "platform/PdfObjects.h"
 
 #include <libdeflate.h>
-#include <openssl/evp.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -46,24 +45,42 @@ void AppendNumber(std::string& out, double value) {
   }
 }
 
-PdfObjects::PdfObjects(JobOutput& output) : output_(output), digest_(EVP_MD_CTX_new()) {
-  if (digest_ == nullptr || EVP_DigestInit_ex(digest_, EVP_sha256(), nullptr) != 1) {
-    EVP_MD_CTX_free(digest_);
-    throw PrinterError("cannot start the PDF document's digest");
+char PartLetter(PdfPart part) {
+  switch (part) {
+    case PdfPart::kContent:
+      return 'c';
+    case PdfPart::kFonts:
+      return 'f';
+    case PdfPart::kMetadata:
+      return 'm';
+    case PdfPart::kStructure:
+      break;
   }
+  return 's';
 }
+
+PdfObjects::PdfObjects(JobOutput& output) : output_(output) {}
 
 PdfObjects::~PdfObjects() {
   for (libdeflate_compressor* compressor : compressors_) {
     if (compressor != nullptr) libdeflate_free_compressor(compressor);
   }
-  EVP_MD_CTX_free(digest_);
 }
 
 void PdfObjects::Write(std::string_view bytes) {
   output_.Write(bytes);
-  EVP_DigestUpdate(digest_, bytes.data(), bytes.size());
+  beforeTrailer_.Update(bytes);
+  whole_.Update(bytes);
+  parts_[static_cast<std::size_t>(part_)].Update(bytes);
   offset_ += bytes.size();
+}
+
+void PdfObjects::Start(int number) {
+  const auto index = static_cast<std::size_t>(number);
+  if (offsets_.size() <= index) offsets_.resize(index + 1, 0);
+  offsets_[index] = offset_;
+  if (objectParts_.size() < index) objectParts_.resize(index, PartLetter(PdfPart::kStructure));
+  objectParts_[index - 1] = PartLetter(part_);
 }
 
 void PdfObjects::Begin(std::string_view version) {
@@ -74,8 +91,7 @@ void PdfObjects::Begin(std::string_view version) {
 }
 
 void PdfObjects::Object(int number, std::string_view body) {
-  if (offsets_.size() <= static_cast<std::size_t>(number)) offsets_.resize(number + 1, 0);
-  offsets_[number] = offset_;
+  Start(number);
   scratch_.clear();
   AppendUnsigned(scratch_, static_cast<std::uint64_t>(number));
   scratch_ += " 0 obj\n";
@@ -105,8 +121,7 @@ void PdfObjects::Stream(int number, std::string_view extra, std::string_view dat
   head += "/Length ";
   AppendUnsigned(head, bytes.size());
   head += ">>\nstream\n";
-  if (offsets_.size() <= static_cast<std::size_t>(number)) offsets_.resize(number + 1, 0);
-  offsets_[number] = offset_;
+  Start(number);
   std::string opening;
   AppendUnsigned(opening, static_cast<std::uint64_t>(number));
   opening += " 0 obj\n";
@@ -126,15 +141,14 @@ void PdfObjects::Finish(int catalog, int info) {
     if (offsets_[number] == 0) throw std::logic_error("a reserved PDF object was never written");
     xref += Padded(offsets_[number], 10) + " 00000 n \n";
   }
+  part_ = PdfPart::kStructure;
   Write(xref);
   // The identifier is the digest of everything before the trailer: the same document, the
   // same /ID; any changed byte, another one.
-  unsigned char sum[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(digest_, sum, &length);
+  const Sha256::Digest sum = beforeTrailer_.Finish();
   std::string id = "<";
   static constexpr char kHex[] = "0123456789ABCDEF";
-  for (unsigned int i = 0; i < 16 && i < length; ++i) {
+  for (std::size_t i = 0; i < 16; ++i) {
     id += kHex[sum[i] >> 4];
     id += kHex[sum[i] & 15];
   }
@@ -145,7 +159,20 @@ void PdfObjects::Finish(int catalog, int info) {
              id + id + "]>>\nstartxref\n";
   AppendUnsigned(trailer, table);
   trailer += "\n%%EOF\n";
-  output_.Write(trailer);
+  Write(trailer);
+}
+
+DocumentSeal PdfObjects::Seal(std::string standard) {
+  DocumentSeal seal;
+  seal.sha256 = Hex(whole_.Finish());
+  seal.bytes = offset_;
+  seal.standard = std::move(standard);
+  seal.content = Hex(parts_[static_cast<std::size_t>(PdfPart::kContent)].Finish());
+  seal.fonts = Hex(parts_[static_cast<std::size_t>(PdfPart::kFonts)].Finish());
+  seal.metadata = Hex(parts_[static_cast<std::size_t>(PdfPart::kMetadata)].Finish());
+  seal.structure = Hex(parts_[static_cast<std::size_t>(PdfPart::kStructure)].Finish());
+  seal.objectParts = objectParts_;
+  return seal;
 }
 
 }  // namespace talbreno::platform

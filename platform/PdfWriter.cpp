@@ -37,13 +37,18 @@ class PdfWriter : public PageDevice {
     }
   }
 
+  // A sealed document is delivered only once its seal is recorded: no document reaches its
+  // file that the archive could not later recognise.
   void Finish() override {
     try {
-      WriteEnd();
+      const std::optional<DocumentSeal> seal = WriteEnd();
+      const SealRecorder record = std::move(record_);
       Close();
+      if (seal && record) record(*seal);
       output_->Deliver();
     } catch (...) {
       Abandon();
+      output_->Abandon();
       throw;
     }
   }
@@ -53,6 +58,8 @@ class PdfWriter : public PageDevice {
     Close();
     output_->Abandon();
   }
+
+  void SealWith(SealRecorder record) override { record_ = std::move(record); }
 
   // The statements' own date wins over SOURCE_DATE_EPOCH's: a reprint is dated as the first
   // printing, whenever and wherever it is made.
@@ -79,6 +86,7 @@ class PdfWriter : public PageDevice {
     pages_.clear();
     provisional_ = false;
     described_.reset();
+    record_ = nullptr;
   }
 
   // The document's font for file and its name in the pages' resources.
@@ -105,6 +113,7 @@ class PdfWriter : public PageDevice {
     }
     const int stream = objects_->Reserve();
     const int pageObject = objects_->Reserve();
+    objects_->SetPart(PdfPart::kContent);
     objects_->Stream(stream, "", page.Operators());
     std::string box;
     AppendNumber(box, width_);
@@ -113,15 +122,19 @@ class PdfWriter : public PageDevice {
     objects_->Object(pageObject, "<</Type/Page/Parent " + Ref(pagesTree_) + "/MediaBox[0 0 " + box +
                                      "]/Resources " + Ref(resources_) + "/Contents " + Ref(stream) +
                                      ">>");
+    objects_->SetPart(PdfPart::kStructure);
     pages_.push_back(pageObject);
   }
 
-  void WriteEnd() {
+  // The document's end; its seal, unless it is provisional.
+  std::optional<DocumentSeal> WriteEnd() {
+    objects_->SetPart(PdfPart::kFonts);
     std::string fonts;
     for (const Named& named : fonts_) {
       named.font->Write(*objects_);
       fonts += "/" + named.name + " " + Ref(named.font->Reference());
     }
+    objects_->SetPart(PdfPart::kStructure);
     objects_->Object(resources_, "<</Font<<" + fonts + ">>/ProcSet[/PDF/Text]>>");
     std::string kids;
     for (int page : pages_) kids += Ref(page) + " ";
@@ -139,7 +152,9 @@ class PdfWriter : public PageDevice {
     if (provisional_) described.archival = PdfArchival::None;
     const std::string xmp = XmpPacket(described);
     // Uncompressed, as PDF/A-1 asks, so that archive tools read it without a PDF parser.
+    objects_->SetPart(PdfPart::kMetadata);
     objects_->Stream(metadata, "/Type/Metadata/Subtype/XML", xmp, false);
+    objects_->SetPart(PdfPart::kStructure);
     const int profile = objects_->Reserve();
     objects_->Stream(profile, "/N 3", SrgbProfile(), true, 6);
     const int intent = objects_->Reserve();
@@ -148,12 +163,16 @@ class PdfWriter : public PageDevice {
                      "/Info(sRGB IEC61966-2.1)/DestOutputProfile " +
                          Ref(profile) + ">>");
     const int info = objects_->Reserve();
+    objects_->SetPart(PdfPart::kMetadata);
     objects_->Object(info, InfoDictionary(described));
+    objects_->SetPart(PdfPart::kStructure);
     const int catalog = objects_->Reserve();
     objects_->Object(catalog, "<</Type/Catalog/Pages " + Ref(pagesTree_) + "/Metadata " +
                                   Ref(metadata) + "/OutputIntents[" + Ref(intent) +
                                   "]/Lang(fr-FR)>>");
     objects_->Finish(catalog, info);
+    if (described.archival == PdfArchival::None) return std::nullopt;
+    return objects_->Seal(ArchivalName(described.archival));
   }
 
   static std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
@@ -169,6 +188,7 @@ class PdfWriter : public PageDevice {
   // A page was marked provisional: the document claims no archival standard.
   bool provisional_ = false;
   std::optional<DocumentDescription> described_;  // for the current document
+  SealRecorder record_;                           // for the current document
   int pagesTree_ = 0;
   int resources_ = 0;
   double width_ = 0;

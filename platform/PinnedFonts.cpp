@@ -1,7 +1,5 @@
 #include "platform/PinnedFonts.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <array>
 #include <iostream>
@@ -9,6 +7,7 @@
 #include <set>
 
 #include "platform/PrinterError.h"
+#include "platform/Sha256.h"
 
 namespace talbreno::platform {
 namespace {
@@ -20,21 +19,6 @@ constexpr std::array<std::string_view, 2> kPinned = {
 };
 
 }  // namespace
-
-std::string Sha256Hex(std::string_view bytes) {
-  unsigned char sum[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), sum, &length, EVP_sha256(), nullptr) != 1) {
-    throw PrinterError("cannot compute a SHA-256");
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[sum[i] >> 4];
-    hex += kHex[sum[i] & 15];
-  }
-  return hex;
-}
 
 bool IsPinnedFont(std::string_view program) {
   return std::ranges::find(kPinned, Sha256Hex(program)) != kPinned.end();

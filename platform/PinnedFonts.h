@@ -5,9 +5,6 @@
 
 namespace talbreno::platform {
 
-// The SHA-256 of bytes, in lower-case hex.
-std::string Sha256Hex(std::string_view bytes);
-
 // Whether a font program is one the PDF writer's output was checked with (the Liberation
 // Mono files of Debian's fonts-liberation 1:1.07.4, which fontconfig gives for "Courier
 // New"). A PDF embeds its fonts, so another version of the font package changes the

@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "control/Variables.h"
+#include "run/DeliveredDocuments.h"
 #include "run/StatementDescription.h"
 
 namespace talbreno::run {
@@ -9,11 +10,12 @@ namespace talbreno::run {
 RunPlatform::RunPlatform(Platform& inner, Host& host) : PlatformWrapper(inner), host_(host) {}
 
 void RunPlatform::StartRun(Outcome& outcome, bool previewing, const Request& request,
-                           std::string departement) {
+                           std::string departement, orbalink::Store& archive) {
   outcome_ = &outcome;
   previewing_ = previewing;
   request_ = &request;
   departement_ = std::move(departement);
+  archive_ = previewing ? nullptr : &archive;
   chosen_.reset();
   preview_ = nullptr;
 }
@@ -21,6 +23,7 @@ void RunPlatform::StartRun(Outcome& outcome, bool previewing, const Request& req
 void RunPlatform::EndRun() {
   outcome_ = nullptr;
   request_ = nullptr;
+  archive_ = nullptr;
   previewing_ = false;
   preview_ = nullptr;
 }
@@ -68,11 +71,16 @@ void RunPlatform::ShowHeldMessages() {
   for (const Message& message : messages) PlatformWrapper::MsgBox(message.text, message.title);
 }
 
-// The document is described by the statements printed into it whole, as it is delivered.
+// The document is described by the statements printed into it whole, as it is delivered,
+// and recorded with them before it reaches its file.
 void RunPlatform::WatchedSurface::EndDoc() {
   if (platform_.request_ != nullptr) {
     Describe(DescribeStatements(Variables::StatementsPrinted, *platform_.request_,
                                 platform_.departement_));
+  }
+  if (platform_.archive_ != nullptr) {
+    SealWith([archive = platform_.archive_, statements = Variables::StatementsPrinted](
+                 const DocumentSeal& seal) { RecordDelivered(*archive, seal, statements); });
   }
   PrintSurfaceWrapper::EndDoc();
   if (platform_.outcome_ != nullptr) platform_.outcome_->delivered = true;

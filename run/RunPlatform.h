@@ -7,6 +7,7 @@
 
 #include "control/Platform.h"
 #include "layout/PrintSurfaceWrapper.h"
+#include "orbalink/Orbalink.h"
 #include "run/Host.h"
 #include "run/Outcome.h"
 #include "run/Request.h"
@@ -17,7 +18,8 @@ namespace talbreno::run {
 // made current, notes every failure of the printer and the delivery of its document in the
 // run's outcome, counts the message boxes, draws a preview where the host says, and holds
 // message boxes back while a preview's transaction is open, so that no modal window keeps
-// the database locked while it waits for the user. A preview's pages are marked provisional.
+// the database locked while it waits for the user. A preview's pages are marked provisional;
+// every archival document a run delivers is recorded in the store first, with its seal.
 class RunPlatform : public PlatformWrapper {
  public:
   // What every page of a preview carries, so that it is never taken for a statement sent.
@@ -29,7 +31,10 @@ class RunPlatform : public PlatformWrapper {
   // A run begins: its outcome is noted in outcome (which must outlive the run), the printer
   // of the last run is forgotten, and a preview draws where the host says.
   // request (which must outlive the run) and the département's name describe its document.
-  void StartRun(Outcome& outcome, bool previewing, const Request& request, std::string departement);
+  // The documents it delivers are recorded in archive (which must outlive the run); a
+  // preview, which delivers nothing that counts, records none.
+  void StartRun(Outcome& outcome, bool previewing, const Request& request, std::string departement,
+                orbalink::Store& archive);
   // The run is over: nothing more is noted.
   void EndRun();
 
@@ -70,6 +75,7 @@ class RunPlatform : public PlatformWrapper {
   bool previewing_ = false;
   const Request* request_ = nullptr;
   std::string departement_;
+  orbalink::Store* archive_ = nullptr;
   std::optional<std::int16_t> chosen_;
   PrintSurface* preview_ = nullptr;
   bool holding_ = false;

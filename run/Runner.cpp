@@ -146,7 +146,7 @@ Outcome Runner::RunOnce(const Request& request, const std::shared_ptr<Database>&
   control_.TheDatabase(std::make_shared<WatchedDatabase>(database, user, outcome));
   platform_.StartRun(
       outcome, previewing, request,
-      AttributeOf(store, "TABLES", server::tables::kDepartement, server::tables::kNom));
+      AttributeOf(store, "TABLES", server::tables::kDepartement, server::tables::kNom), store);
   control_.StartRun(outcome, request, previewing ? &store : nullptr);
   DynamicArray funds = FundList(request.funds);
   try {

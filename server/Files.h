@@ -109,4 +109,22 @@ inline constexpr long kBasculeEuro = 9;
 
 // TEMPO: the login's work items, named in data/WorkItems.h.
 
+// DOCUMENTS: each archival document delivered (a first printing's or a reprint's), key = the
+// SHA-256 of its bytes in lower-case hexadecimal, so that a copy received by a fund can be
+// recognised byte for byte, and one that differs told where.
+namespace documents {
+inline constexpr const char* kFile = "DOCUMENTS";
+inline constexpr long kBordereaux =
+    1;                              // the statements it holds (ARCHIVEBORDCAISSE keys), in order
+inline constexpr long kOctets = 2;  // its size in bytes
+inline constexpr long kNorme = 3;   // the archival standard it claims: "PDF/A-2u"
+// The SHA-256 of each of its parts: the pages' content, the fonts, the metadata, and the
+// structure that holds them (header, catalog, page tree, colour profile, cross-references).
+inline constexpr long kContenu = 4;
+inline constexpr long kPolices = 5;
+inline constexpr long kMetadonnees = 6;
+inline constexpr long kStructure = 7;
+inline constexpr long kObjets = 8;  // the part of each object, object 1 first: c, f, m or s
+}  // namespace documents
+
 }  // namespace server

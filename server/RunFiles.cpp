@@ -8,7 +8,7 @@ namespace server {
 void DefineRunFiles(orbalink::Store& store) {
   for (const char* name :
        {"ACCORD", "ACTIVITES", "ARCHIVEBORDCAISSE", "ASSOCIATION", "CIVILAIDE", "CONSTANTESPAIE",
-        "FACTURORG", "NUMEROFACT", "ORGPRISECHARGE", "SECTEUR", "TABLES", "TEMPO"}) {
+        "DOCUMENTS", "FACTURORG", "NUMEROFACT", "ORGPRISECHARGE", "SECTEUR", "TABLES", "TEMPO"}) {
     store.CreateFile(name);
   }
   using orbalink::Field;
