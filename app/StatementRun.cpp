@@ -141,17 +141,25 @@ void TellRecovery(const run::Outcome& log, const RunRequest& request, Console& c
                 << "\n";
     return;
   }
-  console.err << "talbreno: "
-              << Tr("the run archived {1} and billed their invoices, but they were not all "
-                    "printed:",
-                    {archived});
-  ListArchived(log, console);
   const auto whole = static_cast<long>(log.printed.size());
+  // Every statement printed whole, the document itself failed (its file, its record).
+  const bool allWhole = whole == static_cast<long>(log.archived.size());
   console.err << "talbreno: "
-              << Tr("no document was delivered: it held {1} of them whole, and a document goes "
-                    "out only with every statement of its run",
-                    {std::to_string(whole)})
-              << "\ntalbreno: "
+              << (allWhole ? Tr("the run archived {1} and billed their invoices, and printed "
+                                "them whole, but their document was not delivered:",
+                                {archived})
+                           : Tr("the run archived {1} and billed their invoices, but they were "
+                                "not all printed:",
+                                {archived}));
+  ListArchived(log, console);
+  if (!allWhole) {
+    console.err << "talbreno: "
+                << Tr("no document was delivered: it held {1} of them whole, and a document "
+                      "goes out only with every statement of its run",
+                      {std::to_string(whole)})
+                << "\n";
+  }
+  console.err << "talbreno: "
               << (log.stopped ? Tr("print them with:")
                               : Tr("once the cause is mended, print them again with:"))
               << "\n  " << ReprintCommand(request) << "\n";

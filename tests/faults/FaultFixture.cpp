@@ -69,11 +69,11 @@ StoreContent ReadContent(const std::filesystem::path& database) {
   for (const char* sql :
        {"SELECT 'file', name FROM files ORDER BY name",
         "SELECT 'item', f.name, i.key, i.body FROM items i JOIN files f ON f.id = i.file "
-        "WHERE f.name != 'TEMPO' ORDER BY f.name, i.key",
+        "WHERE f.name NOT IN ('TEMPO', 'DOCUMENTS') ORDER BY f.name, i.key",
         "SELECT 'index', f.name, x.attribute FROM indexes x JOIN files f ON f.id = x.file "
         "ORDER BY f.name, x.attribute",
         "SELECT 'entry', f.name, e.attribute, e.value, e.key FROM entries e JOIN files f "
-        "ON f.id = e.file WHERE f.name != 'TEMPO' ORDER BY 2, 3, 4, 5"}) {
+        "ON f.id = e.file WHERE f.name NOT IN ('TEMPO', 'DOCUMENTS') ORDER BY 2, 3, 4, 5"}) {
     const std::vector<std::string> rows = Rows(db.get(), sql);
     content.rows.insert(content.rows.end(), rows.begin(), rows.end());
   }
@@ -88,6 +88,11 @@ StoreContent ReadContent(const std::filesystem::path& database) {
         std::string(body ? body : "", sqlite3_column_bytes(tempo, 1));
   }
   sqlite3_finalize(tempo);
+  for (const std::string& key : Rows(db.get(),
+                                     "SELECT i.key FROM items i JOIN files f ON f.id = i.file "
+                                     "WHERE f.name = 'DOCUMENTS'")) {
+    content.documents.insert(key);
+  }
   return content;
 }
 
@@ -146,21 +151,21 @@ void FaultFixture::Fresh() {
   UseDemo();
 }
 
-std::vector<std::string> FaultFixture::PrintArgs() {
+std::vector<std::string> FaultFixture::PrintArgs(const std::string& printer,
+                                                 const std::string& output) {
   std::vector<std::string> args{"print",  "--db",     "run.db",           "--period",
                                 "200201", "--entity", server::kDemoEntity};
   for (const std::string& fund : server::DemoFunds()) {
     args.insert(args.end(), {"--fund", fund});
   }
   // Each run of a scenario writes the same file over the one before, as it means to.
-  args.insert(args.end(), {"--printer", "MATRIC", "--output", "out.txt", "--force"});
+  args.insert(args.end(), {"--printer", printer, "--output", output, "--force"});
   return args;
 }
 
-std::vector<std::string> FaultFixture::ReprintArgs() {
-  std::vector<std::string> args = PrintArgs();
-  args[0] = "reprint";
-  return args;
+std::vector<std::string> FaultFixture::ReprintArgs(std::vector<std::string> print) {
+  print[0] = "reprint";
+  return print;
 }
 
 CommandResult FaultFixture::RunFaulty(const std::vector<std::string>& args,
@@ -169,6 +174,7 @@ CommandResult FaultFixture::RunFaulty(const std::vector<std::string>& args,
 }
 
 RunScenario FaultFixture::Reference(const std::vector<std::string>& args) {
+  output_ = *(std::find(args.begin(), args.end(), "--output") + 1);
   Fresh();
   RunScenario scenario{args, ReadContent(Database()), {}, {}, {}};
   const CommandResult result = RunTalbreno(
@@ -255,24 +261,27 @@ Left FaultFixture::ExpectWholeOrNothing(const RunScenario& run) {
         << "TEMPO " << key << " changed";
   }
 
-  // The document: whole, or not under its name at all.
+  // The document: whole, or not under its name at all; an archival one delivered only once
+  // recorded, so that it can be verified.
   left.delivered = std::filesystem::exists(Output());
   if (left.delivered) {
     EXPECT_TRUE(left.billed) << "a document of statements that are not archived";
     EXPECT_EQ(ReadAll(Output()), run.document) << "a document that is not whole";
+    EXPECT_EQ(now.documents, run.after.documents) << "a document delivered unrecorded";
   }
   return left;
 }
 
 void FaultFixture::ExpectNextRunsComplete(const RunScenario& run, const Left& left) {
   if (left.billed && !left.delivered) {
-    const CommandResult reprint = RunFaulty(ReprintArgs(), "count");
+    const CommandResult reprint = RunFaulty(ReprintArgs(run.args), "count");
     EXPECT_EQ(reprint.exitCode, 0) << reprint.err;
     EXPECT_EQ(ReadAll(Output()), run.document) << "the reprint is not what the run printed";
   }
-  const CommandResult next = RunFaulty(PrintArgs(), "count");
+  const CommandResult next = RunFaulty(run.args, "count");
   EXPECT_EQ(next.exitCode, left.billed ? 1 : 0) << next.err;
   EXPECT_EQ(ReadContent(Database()).rows, run.after.rows);
+  EXPECT_EQ(ReadContent(Database()).documents, run.after.documents);
   if (!left.billed) {
     EXPECT_EQ(ReadAll(Output()), run.document);
   }

@@ -14,11 +14,13 @@
 // tables so that nothing of the store's own code stands between a fault and its check.
 namespace talbreno::testing {
 
-// Everything a run may change: every row of the store's tables but TEMPO's, as text, and
-// TEMPO's items by key (work items, which a run may leave behind).
+// Everything a run may change: every row of the store's tables but TEMPO's and DOCUMENTS', as
+// text, TEMPO's items by key (work items, which a run may leave behind), and the digests of
+// the documents recorded as delivered (kept apart from the billing they follow).
 struct StoreContent {
   std::vector<std::string> rows;
   std::map<std::string, std::string> tempo;
+  std::set<std::string> documents;
 };
 
 StoreContent ReadContent(const std::filesystem::path& database);
@@ -56,11 +58,15 @@ class FaultFixture : public DemoFixture {
   // The scratch folder emptied and the pristine small month copied into it as run.db.
   void Fresh();
   std::filesystem::path Database() const { return scratch / "run.db"; }
-  std::filesystem::path Output() const { return scratch / "out.txt"; }
+  // The document of the scenario last run by Reference.
+  std::filesystem::path Output() const { return scratch / output_; }
 
-  // The monthly run on the dot-matrix file printer, to out.txt; a reprint of it.
-  static std::vector<std::string> PrintArgs();
-  static std::vector<std::string> ReprintArgs();
+  // The monthly run on the dot-matrix file printer, to out.txt, or on another file printer to
+  // output.
+  static std::vector<std::string> PrintArgs(const std::string& printer = "MATRIC",
+                                            const std::string& output = "out.txt");
+  // The reprint of a run.
+  static std::vector<std::string> ReprintArgs(std::vector<std::string> print);
 
   // Runs the faulty command line with plan ("count", "fail:N", "fail-from:N", "kill:N").
   CommandResult RunFaulty(const std::vector<std::string>& args, const std::string& plan);
@@ -83,6 +89,9 @@ class FaultFixture : public DemoFixture {
 
   // The user whose work items a run keeps in TEMPO.
   static std::string User();
+
+ private:
+  std::string output_ = "out.txt";
 };
 
 }  // namespace talbreno::testing

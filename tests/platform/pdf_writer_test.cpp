@@ -7,10 +7,12 @@
 #include <regex>
 
 #include "platform/PageSurface.h"
+#include "platform/PdfCopy.h"
 #include "platform/PdfDocumentInfo.h"
 #include "platform/PdfObjects.h"
 #include "platform/PinnedFonts.h"
 #include "platform/PrinterError.h"
+#include "platform/Sha256.h"
 #include "tests/platform/Scratch.h"
 
 namespace talbreno::testing {
@@ -161,6 +163,87 @@ TEST(PdfWriterTest, WritesTheSameBytesForTheSamePages) {
   PrintPages(*surface, "DVOŘÁK Łucjb");
   EXPECT_NE(QpdfObjects(scratch / "c.pdf").Trailer()["/ID"],
             QpdfObjects(scratch / "a.pdf").Trailer()["/ID"]);
+}
+
+// Where object number starts in a PDF written by the writer.
+std::size_t ObjectOffset(const std::string& pdf, std::size_t number) {
+  const std::string opening = std::to_string(number) + " 0 obj\n";
+  const std::size_t at = pdf.find("\n" + opening);
+  return at == std::string::npos ? (pdf.starts_with(opening) ? 0 : at) : at + 1;
+}
+
+std::vector<std::string> DifferingParts(const DocumentSeal& a, const DocumentSeal& b) {
+  std::vector<std::string> parts;
+  if (a.content != b.content) parts.emplace_back("c");
+  if (a.fonts != b.fonts) parts.emplace_back("f");
+  if (a.metadata != b.metadata) parts.emplace_back("m");
+  if (a.structure != b.structure) parts.emplace_back("s");
+  return parts;
+}
+
+// The seal names the bytes delivered, and a copy read back with its object map tells which
+// part a changed byte is in: the middle of an object of each part, and the trailer.
+TEST(PdfSealTest, SealsTheBytesDeliveredAndTellsThePartOfAChangedByte) {
+  Scratch scratch;
+  std::optional<DocumentSeal> sealed;
+  PdfDocumentInfo info;
+  info.keywords = "000049 000050";
+  const auto surface =
+      platform::PdfPageSurface("PDF", FileOutput(scratch / "a.pdf"), std::move(info));
+  surface->SealWith([&](const DocumentSeal& seal) {
+    EXPECT_FALSE(std::filesystem::exists(scratch / "a.pdf")) << "sealed after delivery";
+    sealed = seal;
+  });
+  PrintPages(*surface);
+  std::ifstream in(scratch / "a.pdf", std::ios::binary);
+  const std::string pdf{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_TRUE(sealed);
+  EXPECT_EQ(sealed->sha256, platform::Sha256Hex(pdf));
+  EXPECT_EQ(sealed->bytes, pdf.size());
+  EXPECT_EQ(sealed->standard, "PDF/A-2u");
+  EXPECT_EQ(platform::KeywordsOf(pdf), (std::vector<std::string>{"000049", "000050"}));
+
+  const DocumentSeal copy = platform::SealOfCopy(pdf, sealed->objectParts);
+  EXPECT_EQ(copy.sha256, sealed->sha256);
+  EXPECT_TRUE(DifferingParts(copy, *sealed).empty());
+  for (const char part : std::string("cfms")) {
+    const std::size_t number = sealed->objectParts.find(part) + 1;
+    ASSERT_NE(number, 0u) << "no object of part " << part;
+    const std::size_t start = ObjectOffset(pdf, number);
+    const std::size_t end = pdf.find("endobj", start);
+    std::string changed = pdf;
+    changed[(start + end) / 2] ^= 1;
+    EXPECT_EQ(DifferingParts(platform::SealOfCopy(changed, sealed->objectParts), *sealed),
+              std::vector<std::string>{std::string(1, part)})
+        << "object " << number;
+  }
+  std::string trailer = pdf;
+  trailer[trailer.rfind("/Root")] = '!';
+  EXPECT_EQ(DifferingParts(platform::SealOfCopy(trailer, sealed->objectParts), *sealed),
+            std::vector<std::string>{"s"});
+}
+
+// A document whose seal cannot be recorded never reaches its file; a provisional one is never
+// sealed, and is delivered.
+TEST(PdfSealTest, DeliversOnlyWhatIsSealedOrProvisional) {
+  Scratch scratch;
+  const auto refused = platform::PdfPageSurface("PDF", FileOutput(scratch / "a.pdf"));
+  refused->SealWith([](const DocumentSeal&) { throw Error(7, "the archive is full"); });
+  try {
+    PrintPages(*refused);
+    ADD_FAILURE() << "delivered without its seal";
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "the archive is full");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(scratch.Folder())) << "a work file was left";
+
+  const auto provisional = platform::PdfPageSurface("PDF", FileOutput(scratch / "b.pdf"));
+  bool called = false;
+  provisional->SealWith([&](const DocumentSeal&) { called = true; });
+  provisional->MarkProvisional("PROVISOIRE - non facturé");
+  PrintPages(*provisional);
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(std::filesystem::exists(scratch / "b.pdf"));
 }
 
 std::multimap<std::string, std::pair<double, double>> Words(const std::filesystem::path& pdf) {
