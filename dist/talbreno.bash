@@ -9,6 +9,7 @@ _talbreno_options() {
     config) echo "-h --help" ;;
     demo) echo "-h --help --db --output --make-only" ;;
     words) echo "-h --help --francs" ;;
+    verify) echo "-h --help -d --db" ;;
     db) echo "-h --help create import export copy" ;;
     create) echo "-h --help" ;;
     import) echo "-h --help -d --db" ;;
@@ -25,7 +26,7 @@ _talbreno() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
     case "$word" in
-      print | reprint | printers | config | demo | words | db | create | import | export | copy)
+      print | reprint | printers | config | demo | words | verify | db | create | import | export | copy)
         command=$word ;;
     esac
   done
@@ -44,10 +45,11 @@ _talbreno() {
   esac
 
   if [[ -z "$command" ]]; then
-    COMPREPLY=($(compgen -W "print reprint printers config demo words db --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "print reprint printers config demo words verify db --help --version" -- "$cur"))
   elif [[ "$cur" == -* || "$command" == db ]]; then
     COMPREPLY=($(compgen -W "$(_talbreno_options "$command")" -- "$cur"))
-  elif [[ "$command" == create || "$command" == import || "$command" == copy ]]; then
+  elif [[ "$command" == create || "$command" == import || "$command" == copy ||
+    "$command" == verify ]]; then
     COMPREPLY=($(compgen -f -- "$cur"))
   fi
 }

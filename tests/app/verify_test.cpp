@@ -24,8 +24,8 @@ class VerifyTest : public DemoFixture {
   // A run of the demo's June for CRAMNE to file: "print", "reprint", with extra options.
   void Run(const std::string& command, const std::string& file,
            std::vector<std::string> extra = {}) {
-    std::vector<std::string> args{command,  "--db",     "run.db", "--period", "200206",
-                                  "--entity", "55",     "--fund", "CRAMNE",   "--printer",
+    std::vector<std::string> args{command,    "--db",     "run.db", "--period", "200206",
+                                  "--entity", "55",       "--fund", "CRAMNE",   "--printer",
                                   "PDF",      "--output", file};
     args.insert(args.end(), extra.begin(), extra.end());
     const CommandResult result = Talbreno(args);
@@ -55,8 +55,9 @@ TEST_F(VerifyTest, KnowsEachDocumentDeliveredAndWhatDiffersInACopy) {
     const char* says;
   };
   for (const Delivered& delivered :
-       {Delivered{"june.pdf", "is, byte for byte, the document delivered with statements 000049 "
-                              "to 000051 (PDF/A-2u)"},
+       {Delivered{"june.pdf",
+                  "is, byte for byte, the document delivered with statements 000049 "
+                  "to 000051 (PDF/A-2u)"},
         Delivered{"home-help.pdf", "the document delivered with statement 000049 (PDF/A-2u)"}}) {
     const CommandResult result = Verify(delivered.file);
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;

@@ -15,7 +15,8 @@ namespace {
 class WriteFaultTest : public FaultFixture {
  protected:
   struct Failed {
-    long writes = 0;  // of the run
+    long writes = 0;      // of the run
+    long checkpoint = 0;  // its closing checkpoint's first write
     // Faulted runs that billed, printed whole, and kept their document back as its record
     // failed.
     long unrecorded = 0;
@@ -27,9 +28,9 @@ class WriteFaultTest : public FaultFixture {
 WriteFaultTest::Failed WriteFaultTest::FailEachWrite(const std::vector<std::string>& args,
                                                      const std::vector<std::string>& modes) {
   const RunScenario run = Reference(args);
-  Failed failed{static_cast<long>(run.writes.size())};
+  Failed failed{static_cast<long>(run.writes.size()), ClosingCheckpoint(run.writes)};
   const long writes = failed.writes;
-  const long checkpoint = ClosingCheckpoint(run.writes);
+  const long checkpoint = failed.checkpoint;
   EXPECT_GT(checkpoint, 20) << "the run should write its billing before the store closes";
   for (const std::string& mode : modes) {
     for (long n = 1; n <= writes; ++n) {
@@ -70,8 +71,9 @@ WriteFaultTest::Failed WriteFaultTest::FailEachWrite(const std::vector<std::stri
 
 TEST_F(WriteFaultTest, EveryWriteOfTheMonthlyRunFailsInTurnAndNothingIsHalfDone) {
   const std::vector<std::string> args = PrintArgs();
-  const long writes = FailEachWrite(args, {"fail:", "fail-from:"}).writes;
-  const long checkpoint = ClosingCheckpoint(Reference(args).writes);
+  const Failed failed = FailEachWrite(args, {"fail:", "fail-from:"});
+  const long writes = failed.writes;
+  const long checkpoint = failed.checkpoint;
   std::printf(
       "the monthly run: %ld writes, each failed once and from it on (%ld runs); "
       "the closing checkpoint from write %ld\n",
@@ -85,9 +87,9 @@ TEST_F(WriteFaultTest, EveryWriteOfAPdfRunFailsInTurnAndNoDocumentGoesUnrecorded
   const Failed failed = FailEachWrite(PrintArgs("PDF", "out.pdf"), {"fail-from:"});
   EXPECT_GT(failed.unrecorded, 0) << "no fault met the document's record";
   std::printf(
-      "the monthly run to a PDF: %ld writes, each failing from it on; %ld runs kept their "
-      "document back as its record failed\n",
-      failed.writes, failed.unrecorded);
+      "the monthly run to a PDF: %ld writes, each failing from it on; the closing checkpoint "
+      "from write %ld; %ld runs kept their document back as its record failed\n",
+      failed.writes, failed.checkpoint, failed.unrecorded);
 }
 
 }  // namespace
