@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/Translation.h"
 #include "platform/PrinterError.h"
 
 namespace talbreno::platform {
@@ -15,8 +16,8 @@ PdfDocumentInfo PdfDocumentInfoFromEnvironment() {
     std::int64_t seconds = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
     if (error != std::errc() || end != text.data() + text.size() || seconds < 0) {
-      throw PrinterError("SOURCE_DATE_EPOCH \"" + std::string(text) +
-                         "\" is not a number of seconds since 1970");
+      throw PrinterError(Tr("{1} \"{2}\" is not a number of seconds since 1970",
+                            {"SOURCE_DATE_EPOCH", std::string(text)}));
     }
     info.date = seconds;
   }
@@ -25,7 +26,8 @@ PdfDocumentInfo PdfDocumentInfoFromEnvironment() {
     if (text == "1b") {
       info.archival = PdfArchival::A1b;
     } else if (text != "2u") {
-      throw PrinterError("TALBRENO_PDFA \"" + std::string(text) + "\" is neither 2u nor 1b");
+      throw PrinterError(
+          Tr("{1} \"{2}\" is neither 2u nor 1b", {"TALBRENO_PDFA", std::string(text)}));
     }
   }
   return info;

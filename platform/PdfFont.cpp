@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/Translation.h"
 #include "platform/PdfObjects.h"
 #include "platform/PinnedFonts.h"
 #include "platform/PrinterError.h"
@@ -56,7 +57,7 @@ std::int16_t Signed16(std::string_view table, std::size_t at) {
 PdfFont::PdfFont(const std::string& file, int index, int reference)
     : file_(file), face_(nullptr), font_(nullptr), reference_(reference) {
   const BlobPtr blob(hb_blob_create_from_file_or_fail(file.c_str()));
-  if (!blob) throw PrinterError("cannot read the font file " + file);
+  if (!blob) throw PrinterError(Tr("cannot read the font file {1}", {file}));
   WarnIfNotPinned(file, Bytes(blob.get()));
   face_ = hb_face_create(blob.get(), static_cast<unsigned>(index));
   // The writer embeds TrueType outlines (FontFile2 of a CIDFontType2); a PostScript-flavoured
@@ -64,7 +65,7 @@ PdfFont::PdfFont(const std::string& file, int index, int reference)
   const BlobPtr outlines(hb_face_reference_table(face_, HB_TAG('g', 'l', 'y', 'f')));
   if (hb_blob_get_length(outlines.get()) == 0) {
     hb_face_destroy(face_);
-    throw PrinterError("the font " + file + " has no TrueType outlines, which a PDF needs here");
+    throw PrinterError(Tr("the font {1} has no TrueType outlines, which a PDF needs here", {file}));
   }
   font_ = hb_font_create(face_);
   unitsPerEm_ = hb_face_get_upem(face_);
@@ -98,7 +99,7 @@ std::string PdfFont::Subset() const {
   }
   hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS);
   const FacePtr subset(hb_subset_or_fail(face_, input.get()));
-  if (!subset) throw PrinterError("cannot make a subset of the font " + file_);
+  if (!subset) throw PrinterError(Tr("cannot make a subset of the font {1}", {file_}));
   const BlobPtr blob(hb_face_reference_blob(subset.get()));
   return std::string(Bytes(blob.get()));
 }
@@ -127,7 +128,7 @@ std::string PdfFont::Descriptor(int fontFile, int cidSet) const {
   };
   const BlobPtr head(hb_face_reference_table(face_, HB_TAG('h', 'e', 'a', 'd')));
   const std::string_view table = Bytes(head.get());
-  if (table.size() < 44) throw PrinterError("the font " + file_ + " has no head table");
+  if (table.size() < 44) throw PrinterError(Tr("the font {1} has no head table", {file_}));
   hb_position_t ascent = 0, descent = 0, capHeight = 0;
   hb_ot_metrics_get_position(font_, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, &ascent);
   hb_ot_metrics_get_position(font_, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, &descent);
