@@ -7,12 +7,6 @@
 namespace talbreno::app {
 namespace {
 
-std::vector<std::string> Numbers(const std::vector<std::string>& statements) {
-  std::vector<std::string> numbers;
-  for (const std::string& key : statements) numbers.push_back(StatementNumberOf(key));
-  return numbers;
-}
-
 std::vector<std::string> DifferingParts(const DocumentSeal& delivered, const DocumentSeal& copy) {
   std::vector<std::string> parts;
   if (copy.content != delivered.content) parts.emplace_back("content");
@@ -38,6 +32,12 @@ struct Closeness {
 
 }  // namespace
 
+std::vector<std::string> StatementNumbers(const std::vector<std::string>& keys) {
+  std::vector<std::string> numbers;
+  for (const std::string& key : keys) numbers.push_back(StatementNumberOf(key));
+  return numbers;
+}
+
 DocumentCheck CheckDocument(orbalink::Store& store, std::string_view bytes) {
   DocumentCheck check;
   check.named = platform::KeywordsOf(bytes);
@@ -50,8 +50,9 @@ DocumentCheck CheckDocument(orbalink::Store& store, std::string_view bytes) {
   for (run::DeliveredDocument& document : run::AllDelivered(store)) {
     const DocumentSeal copy = platform::SealOfCopy(bytes, document.seal.objectParts);
     const std::vector<std::string> differing = DifferingParts(document.seal, copy);
-    const Closeness closeness{!check.named.empty() && check.named == Numbers(document.statements),
-                              4 - static_cast<int>(differing.size())};
+    const Closeness closeness{
+        !check.named.empty() && check.named == StatementNumbers(document.statements),
+        4 - static_cast<int>(differing.size())};
     if (!closeness.Close() || (check.document && !(closeness > best))) continue;
     best = closeness;
     check.verdict = DocumentCheck::Verdict::kDiffers;

@@ -26,6 +26,9 @@ struct DocumentCheck {
   std::vector<std::string> named;
 };
 
+// The statement numbers of archive keys, in their order.
+std::vector<std::string> StatementNumbers(const std::vector<std::string>& keys);
+
 // Checks bytes against every document store delivered. A copy whose digest is not one of
 // theirs is matched to the delivered document that holds the statements it names, or with
 // which it shares at least two parts; only then can the archive say what differs.

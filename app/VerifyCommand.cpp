@@ -10,7 +10,6 @@
 #include "app/DocumentCheck.h"
 #include "app/ServerSide.h"
 #include "app/Translation.h"
-#include "data/StatementKey.h"
 
 namespace talbreno::app {
 namespace {
@@ -44,12 +43,6 @@ std::string Statements(const std::vector<std::string>& numbers) {
                  {std::to_string(numbers.size()), NumberList(numbers)});
 }
 
-std::vector<std::string> NumbersOf(const std::vector<std::string>& keys) {
-  std::vector<std::string> numbers;
-  for (const std::string& key : keys) numbers.push_back(StatementNumberOf(key));
-  return numbers;
-}
-
 std::string PartNames(const std::vector<std::string>& parts) {
   std::string names;
   for (const std::string& part : parts) {
@@ -66,14 +59,14 @@ ExitCode Say(const DocumentCheck& check, const std::string& path, Console& conso
   using Verdict = DocumentCheck::Verdict;
   if (check.verdict == Verdict::kIdentical) {
     console.out << Tr("{1} is, byte for byte, the document delivered with {2} ({3})",
-                      {path, Statements(NumbersOf(check.document->statements)),
+                      {path, Statements(StatementNumbers(check.document->statements)),
                        check.document->seal.standard})
                 << "\n";
     return ExitCode::kDone;
   }
   if (check.verdict == Verdict::kDiffers) {
     console.out << Tr("{1} differs from the document delivered with {2}; what differs: {3}",
-                      {path, Statements(NumbersOf(check.document->statements)),
+                      {path, Statements(StatementNumbers(check.document->statements)),
                        PartNames(check.differing)})
                 << "\n";
   } else if (check.named.empty()) {
