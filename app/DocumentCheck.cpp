@@ -47,12 +47,16 @@ DocumentCheck CheckDocument(orbalink::Store& store, std::string_view bytes) {
     return check;
   }
   Closeness best;
+  const std::size_t objects = platform::ObjectCount(bytes);
   for (run::DeliveredDocument& document : run::AllDelivered(store)) {
+    const bool sameStatements =
+        !check.named.empty() && check.named == StatementNumbers(document.statements);
+    // Only a document of the copy's statements or of its number of objects can share its
+    // parts: the others are not read through, however many the archive holds.
+    if (!sameStatements && document.seal.objectParts.size() != objects) continue;
     const DocumentSeal copy = platform::SealOfCopy(bytes, document.seal.objectParts);
     const std::vector<std::string> differing = DifferingParts(document.seal, copy);
-    const Closeness closeness{
-        !check.named.empty() && check.named == StatementNumbers(document.statements),
-        4 - static_cast<int>(differing.size())};
+    const Closeness closeness{sameStatements, 4 - static_cast<int>(differing.size())};
     if (!closeness.Close() || (check.document && !(closeness > best))) continue;
     best = closeness;
     check.verdict = DocumentCheck::Verdict::kDiffers;

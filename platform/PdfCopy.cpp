@@ -86,6 +86,10 @@ DocumentSeal SealOfCopy(std::string_view bytes, std::string_view objectParts) {
   return seal;
 }
 
+std::size_t ObjectCount(std::string_view bytes) {
+  return ObjectStarts(bytes).size();
+}
+
 std::vector<std::string> KeywordsOf(std::string_view bytes) {
   static constexpr std::string_view kKey = "/Keywords(";
   const std::size_t start = bytes.find(kKey);

@@ -15,6 +15,9 @@ namespace talbreno::platform {
 // the map does not name counts as structure.
 DocumentSeal SealOfCopy(std::string_view bytes, std::string_view objectParts);
 
+// How many objects the copy's "N 0 obj" lines begin.
+std::size_t ObjectCount(std::string_view bytes);
+
 // The statement numbers the copy's Info dictionary names in its /Keywords, in order; none
 // when it has no keywords as this system writes them.
 std::vector<std::string> KeywordsOf(std::string_view bytes);

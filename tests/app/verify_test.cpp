@@ -65,7 +65,7 @@ TEST_F(VerifyTest, KnowsEachDocumentDeliveredAndWhatDiffersInACopy) {
   }
 
   // One byte changed where each part is: in the first page's content stream, in the embedded
-  // font program, in the producer's name.
+  // font program, in the producer's name and in the keywords.
   const std::string june = Read("june.pdf");
   struct Changed {
     std::size_t at;
@@ -74,7 +74,9 @@ TEST_F(VerifyTest, KnowsEachDocumentDeliveredAndWhatDiffersInACopy) {
   for (const Changed& changed :
        {Changed{june.find("stream\n", june.find("1 0 obj")) + 40, "what differs: content"},
         Changed{june.find("stream\n", june.find("/FontFile2")) + 100, "what differs: fonts"},
-        Changed{june.find("/Producer(") + 11, "what differs: metadata"}}) {
+        Changed{june.find("/Producer(") + 11, "what differs: metadata"},
+        // Its keywords no longer name the statements: found by the parts it shares.
+        Changed{june.find("/Keywords(") + 12, "what differs: metadata"}}) {
     std::string copy = june;
     copy[changed.at] ^= 1;
     Write("copy.pdf", copy);
