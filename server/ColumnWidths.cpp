@@ -149,7 +149,10 @@ std::vector<std::size_t> FitWidths(const Table& table, const std::vector<bool>& 
   for (const Cells* row : totals) Widen(widths, *row);
   FitToPage(widths, Floors(table.body, detail, widths));
   FitToPage(widths, SpanFloors(own, widths, totals));
-  FitToPage(widths, HeadingFloors(table.body, detail));
+  // Telling the names apart at every width down to their headings reads each name again and
+  // again: a month's largest cost once its tables are large, so only a line still too wide
+  // pays it.
+  if (PrintedWidth(widths) > kPageColumns) FitToPage(widths, HeadingFloors(table.body, detail));
   return widths;
 }
 
