@@ -495,12 +495,13 @@ TEST_F(RunTest, AJobTheSpoolerRefusesIsAFailure) {
   app::Console console{in, out, err};
   RefusingSpooler spooler;
   EXPECT_EQ(app::RunStatements(request, spooler, console), app::ExitCode::kFailure);
-  // The statements are archived and their invoices billed: the run names them and the
-  // command that prints them again, and its last line is the cause.
+  // The statements are archived, their invoices billed and each printed whole into the job
+  // the spooler refused: the run names them and the command that prints them again, and its
+  // last line is the cause.
   const std::string said = err.str();
-  EXPECT_NE(said.find("the run archived 3 statements and billed their invoices, but they were "
-                      "not all printed: 55AMMSA55200206000049 55AVMSA55200206000050 "
-                      "55GDMSA55200206000051\n"),
+  EXPECT_NE(said.find("the run archived 3 statements and billed their invoices, and printed "
+                      "them whole, but their document was not delivered: 55AMMSA55200206000049 "
+                      "55AVMSA55200206000050 55GDMSA55200206000051\n"),
             std::string::npos)
       << said;
   EXPECT_NE(said.find("\n  talbreno reprint --db " + (scratch.Folder() / "run.db").string() +
