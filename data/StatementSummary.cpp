@@ -36,19 +36,26 @@ StatementSummary Summarise(const std::string& key, const DynamicArray& record,
   SplitKey(key, entity, funds, summary);
   static const std::regex counts(R"(comprend (\d+) factures? pour (\d+) bénéficiaires?)");
   static const std::regex amount(R"(^Montant : (.+)$)");
-  for (long row = 1; row <= record.DCount(); ++row) {
-    for (long cell = 1; cell <= record.DCount(row); ++cell) {
+  // The amount is in the header and the counts in the closing: each is looked for from its
+  // end of the record, so that a statement of thousands of rows is not read cell by cell
+  // each time a host counts it.
+  const long rows = record.DCount();
+  for (long row = 1; row <= rows && summary.total.empty(); ++row) {
+    for (long cell = 1; cell <= record.DCount(row) && summary.total.empty(); ++cell) {
       const std::string text = record.Value(row, cell);
-      // The patterns are tried only on the cells that can hold them: a host counts every
-      // statement it prints, and a statement has thousands of cells.
       std::smatch found;
-      if (summary.invoices.empty() && text.find(kCountsWord) != std::string::npos &&
-          std::regex_search(text, found, counts)) {
+      if (text.rfind(kAmountWord, 0) == 0 && std::regex_search(text, found, amount)) {
+        summary.total = found[1];
+      }
+    }
+  }
+  for (long row = rows; row >= 1 && summary.invoices.empty(); --row) {
+    for (long cell = 1; cell <= record.DCount(row) && summary.invoices.empty(); ++cell) {
+      const std::string text = record.Value(row, cell);
+      std::smatch found;
+      if (text.find(kCountsWord) != std::string::npos && std::regex_search(text, found, counts)) {
         summary.invoices = found[1];
         summary.beneficiaries = found[2];
-      } else if (summary.total.empty() && text.rfind(kAmountWord, 0) == 0 &&
-                 std::regex_search(text, found, amount)) {
-        summary.total = found[1];
       }
     }
   }
