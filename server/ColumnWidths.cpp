@@ -37,12 +37,30 @@ void Widen(std::vector<std::size_t>& widths, const Cells& cells) {
   }
 }
 
+// Whether the names' floors can change a width: when a line is too wide and the names'
+// columns are narrowed to them, or when a name is longer than its column may grow and its
+// floor may widen the column past that. Otherwise every name prints whole, and apart.
+bool FloorsMatter(const std::vector<Cells>& body, const std::vector<bool>& detail,
+                  const std::vector<std::size_t>& widths) {
+  if (PrintedWidth(widths) > kPageColumns) return true;
+  for (std::size_t r = 0; r < body.size(); ++r) {
+    if (!detail[r]) continue;
+    for (const std::size_t column : {kNameColumn, kProviderColumn}) {
+      if (text::Len(body[r][column]) > kTable[column].maxChars) return true;
+    }
+  }
+  return false;
+}
+
 // The narrowest each names' column may be fitted to: its own floor, or what its names need
-// to print apart, which widens it past its usual width when they need more.
+// to print apart, which widens it past its usual width when they need more. Telling a
+// month's names apart at width after width is the largest cost of laying out a table, so it is
+// done only where the floors can matter.
 std::vector<std::size_t> Floors(const std::vector<Cells>& body, const std::vector<bool>& detail,
                                 std::vector<std::size_t>& widths) {
   std::vector<std::size_t> floors(kColumns);
   for (std::size_t c = 0; c < kColumns; ++c) floors[c] = kTable[c].fitWidth;
+  if (!FloorsMatter(body, detail, widths)) return floors;
   for (const std::size_t column : {kNameColumn, kProviderColumn}) {
     const std::size_t from = std::min(widths[column], floors[column]);
     floors[column] = NarrowestApart(NamesIn(body, detail, column), KindOf(column), from);
