@@ -413,12 +413,28 @@ void Connection::MakeLoadTable() {
 
 namespace {
 
+// Released by the server when its session ends; but the session ends after the client has
+// gone, so a run started at once after (the next run of a script, a widget's second click)
+// could still find it held. The lock is given back first, in an exchange the server answers.
 class LoginLock : public Held {
  public:
-  explicit LoginLock(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
+  // key: the lock's key as SQL, the login bound as ?1.
+  LoginLock(std::unique_ptr<Connection> connection, std::string key, std::string login)
+      : connection_(std::move(connection)), key_(std::move(key)), login_(std::move(login)) {}
+  ~LoginLock() override {
+    try {
+      // A server gone silent releases the lock with the session, in its own time.
+      connection_->LimitWaits(std::chrono::seconds(1));
+      connection_->Prepared("SELECT pg_advisory_unlock(" + key_ + ")").Bind(1, login_).Step();
+    } catch (...) {
+      // A connection already lost has nothing left to release.
+    }
+  }
 
  private:
   std::unique_ptr<Connection> connection_;
+  std::string key_;
+  std::string login_;
 };
 
 }  // namespace
@@ -431,18 +447,18 @@ std::unique_ptr<Held> Connection::LockLogin(const std::string& login,
                                             std::chrono::milliseconds wait,
                                             const std::function<void()>& waiting) {
   auto own = std::make_unique<Connection>(address_, busyWait_, silence_);
+  const std::string key = "(" + schema_ + "::bigint << 32) | (hashtext(?1)::bigint & 4294967295)";
   auto taken = [&] {
-    auto tryLock = own->Prepared("SELECT pg_try_advisory_lock((" + schema_ +
-                                 "::bigint << 32) | (hashtext(?1)::bigint & 4294967295))");
+    auto tryLock = own->Prepared("SELECT pg_try_advisory_lock(" + key + ")");
     tryLock.Bind(1, login).Step();
     return tryLock.View(0) == std::string_view("\1", 1);
   };
-  if (taken()) return std::make_unique<LoginLock>(std::move(own));
+  if (taken()) return std::make_unique<LoginLock>(std::move(own), key, login);
   if (waiting) waiting();
   const auto deadline = std::chrono::steady_clock::now() + wait;
   while (std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (taken()) return std::make_unique<LoginLock>(std::move(own));
+    if (taken()) return std::make_unique<LoginLock>(std::move(own), key, login);
   }
   throw talbreno::DbError(
       talbreno::kErrStorage,

@@ -94,7 +94,7 @@ class Connection : public sql::Connection {
   // One exchange costs more than reading a few hundred items.
   std::int64_t MostReadAhead() const override { return 256; }
   // A session lock on a connection of its own, which the server drops when the connection
-  // ends, however the process ends.
+  // ends, however the process ends; let go, it is given back before the connection ends.
   std::unique_ptr<Held> LockLogin(const std::string& login, std::chrono::milliseconds wait,
                                   const std::function<void()>& waiting) override;
 
@@ -117,6 +117,9 @@ class Connection : public sql::Connection {
   void Flush();
   bool HasDeferred() const { return !deferred_.empty(); }
   pg_conn* Handle() const { return connection_; }
+  // From now on, waits for the server no longer than silence: for a last exchange on a
+  // connection about to close, which must not keep a process from ending.
+  void LimitWaits(std::chrono::milliseconds silence) { silence_ = silence; }
   std::string NextStatementName() { return "s" + std::to_string(++statements_); }
   void CountChanges(pg_result* result);
 

@@ -254,5 +254,21 @@ TEST_P(StoreTest, RunUndoneLeavesNothingOfItsWork) {
   EXPECT_EQ(ErrorOf([&] { tempo->Read("INNER"); }), talbreno::kErrNotFound);
 }
 
+// A run's login lock, once let go, is free for the next run at once, even one that waits for
+// no other (a script's next command, a widget's next click): on a server too, where the
+// session that held it ends some time after the client has gone.
+TEST_P(StoreTest, ALoginLockLetGoIsFreeAtOnce) {
+  const auto first = place().Open();
+  const auto second = place().Open();
+  constexpr std::chrono::milliseconds kNoWait{0};
+  for (int round = 0; round < 20; ++round) {
+    {
+      const auto held = first->LockLogin("CLERK1", kNoWait, {});
+      EXPECT_EQ(ErrorOf([&] { second->LockLogin("CLERK1", kNoWait, {}); }), talbreno::kErrStorage);
+    }
+    EXPECT_NO_THROW(second->LockLogin("CLERK1", kNoWait, {})) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace orbalink
