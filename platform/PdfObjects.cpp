@@ -59,9 +59,14 @@ char PartLetter(PdfPart part) {
   return 's';
 }
 
-PdfObjects::PdfObjects(JobOutput& output) : output_(output) {}
+// A few pages ahead at most: enough to keep both cores busy, and memory flat.
+constexpr std::size_t kPagesAhead = 4;
+
+PdfObjects::PdfObjects(JobOutput& output)
+    : output_(output), worker_(std::make_unique<OrderedWorker>(kPagesAhead)) {}
 
 PdfObjects::~PdfObjects() {
+  worker_.reset();
   for (libdeflate_compressor* compressor : compressors_) {
     if (compressor != nullptr) libdeflate_free_compressor(compressor);
   }
@@ -71,27 +76,46 @@ void PdfObjects::Write(std::string_view bytes) {
   output_.Write(bytes);
   beforeTrailer_.Update(bytes);
   whole_.Update(bytes);
-  parts_[static_cast<std::size_t>(part_)].Update(bytes);
+  parts_[static_cast<std::size_t>(writing_)].Update(bytes);
   offset_ += bytes.size();
 }
 
-void PdfObjects::Start(int number) {
+void PdfObjects::Start(int number, PdfPart part) {
+  writing_ = part;
   const auto index = static_cast<std::size_t>(number);
   if (offsets_.size() <= index) offsets_.resize(index + 1, 0);
   offsets_[index] = offset_;
   if (objectParts_.size() < index) objectParts_.resize(index, PartLetter(PdfPart::kStructure));
-  objectParts_[index - 1] = PartLetter(part_);
+  objectParts_[index - 1] = PartLetter(part);
 }
 
 void PdfObjects::Begin(std::string_view version) {
-  Write("%PDF-");
-  Write(version);
   // Bytes above 127 in a comment tell file transfers that the document is binary.
-  Write("\n%\xE2\xE3\xCF\xD3\n");
+  std::string header = "%PDF-" + std::string(version) + "\n%\xE2\xE3\xCF\xD3\n";
+  worker_->Run([this, header = std::move(header)] {
+    writing_ = PdfPart::kStructure;
+    Write(header);
+  });
 }
 
 void PdfObjects::Object(int number, std::string_view body) {
-  Start(number);
+  worker_->Run(
+      [this, number, part = part_, body = std::string(body)] { WriteObject(number, part, body); });
+}
+
+void PdfObjects::Stream(int number, std::string_view extra, std::string_view data, bool compress,
+                        int level) {
+  worker_->Run([this, number, part = part_, extra = std::string(extra), data = std::string(data),
+                compress, level] { WriteStream(number, part, extra, data, compress, level); });
+}
+
+void PdfObjects::Finish(int catalog, int info) {
+  worker_->Run([this, count = count_, catalog, info] { WriteEnd(count, catalog, info); });
+  worker_->Drain();
+}
+
+void PdfObjects::WriteObject(int number, PdfPart part, std::string_view body) {
+  Start(number, part);
   scratch_.clear();
   AppendUnsigned(scratch_, static_cast<std::uint64_t>(number));
   scratch_ += " 0 obj\n";
@@ -112,8 +136,8 @@ const std::string& PdfObjects::Deflate(std::string_view data, int level) {
   return compressed_;
 }
 
-void PdfObjects::Stream(int number, std::string_view extra, std::string_view data, bool compress,
-                        int level) {
+void PdfObjects::WriteStream(int number, PdfPart part, std::string_view extra,
+                             std::string_view data, bool compress, int level) {
   const std::string_view bytes = compress ? std::string_view(Deflate(data, level)) : data;
   std::string head = "<<";
   head += extra;
@@ -121,7 +145,7 @@ void PdfObjects::Stream(int number, std::string_view extra, std::string_view dat
   head += "/Length ";
   AppendUnsigned(head, bytes.size());
   head += ">>\nstream\n";
-  Start(number);
+  Start(number, part);
   std::string opening;
   AppendUnsigned(opening, static_cast<std::uint64_t>(number));
   opening += " 0 obj\n";
@@ -131,17 +155,17 @@ void PdfObjects::Stream(int number, std::string_view extra, std::string_view dat
   Write("\nendstream\nendobj\n");
 }
 
-void PdfObjects::Finish(int catalog, int info) {
+void PdfObjects::WriteEnd(int count, int catalog, int info) {
   const std::uint64_t table = offset_;
   std::string xref = "xref\n0 ";
-  AppendUnsigned(xref, static_cast<std::uint64_t>(count_) + 1);
+  AppendUnsigned(xref, static_cast<std::uint64_t>(count) + 1);
   xref += "\n0000000000 65535 f \n";
-  offsets_.resize(static_cast<std::size_t>(count_) + 1, 0);
-  for (int number = 1; number <= count_; ++number) {
+  offsets_.resize(static_cast<std::size_t>(count) + 1, 0);
+  for (int number = 1; number <= count; ++number) {
     if (offsets_[number] == 0) throw std::logic_error("a reserved PDF object was never written");
     xref += Padded(offsets_[number], 10) + " 00000 n \n";
   }
-  part_ = PdfPart::kStructure;
+  writing_ = PdfPart::kStructure;
   Write(xref);
   // The identifier is the digest of everything before the trailer: the same document, the
   // same /ID; any changed byte, another one.
@@ -154,7 +178,7 @@ void PdfObjects::Finish(int catalog, int info) {
   }
   id += ">";
   std::string trailer = "trailer\n<</Size ";
-  AppendUnsigned(trailer, static_cast<std::uint64_t>(count_) + 1);
+  AppendUnsigned(trailer, static_cast<std::uint64_t>(count) + 1);
   trailer += "/Root " + std::to_string(catalog) + " 0 R/Info " + std::to_string(info) + " 0 R/ID[" +
              id + id + "]>>\nstartxref\n";
   AppendUnsigned(trailer, table);
