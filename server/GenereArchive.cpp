@@ -226,22 +226,25 @@ class Generation {
     // Sorted in a statement of its own, so that the unsorted lines are gone before the
     // statements are cut and laid out (a parameter lives to the end of its full expression).
     std::vector<InvoiceLine> sorted = InTableOrder(std::move(lines));
-    // Every part laid out before the first is written: each names how many there are.
-    std::vector<std::pair<std::vector<InvoiceLine>, Table>> statements;
+    // Every part is cut before the first is written, as each names how many there are; each
+    // is then laid out, written and dropped in turn, so that one statement at a time is held
+    // laid out.
+    std::vector<std::vector<InvoiceLine>> statements;
     for (auto& part : SplitIntoStatements(std::move(sorted))) {
-      for (auto& statement : LayOutForThePage(std::move(part))) {
+      for (auto& statement : CutForThePage(std::move(part))) {
         statements.push_back(std::move(statement));
       }
     }
     const long firstPart = number + 1;
-    for (auto& [printed, table] : statements) {
+    for (std::vector<InvoiceLine>& printed : statements) {
       StatementHead head = Head(fundIndex, activity, ++number);
       head.parts = static_cast<long>(statements.size());
       head.firstPart = firstPart;
       RefuseExisting(head.key);
-      archive_->Write(head.key, RecordText(ComposeArchive(head, texts, std::move(table))));
+      archive_->Write(head.key, RecordText(ComposeArchive(head, texts, LayOutTable(printed))));
       for (const InvoiceLine& line : printed) Find(invoices, line.key).statement = keys.size();
       keys.push_back(head.key);
+      std::vector<InvoiceLine>().swap(printed);
     }
   }
 
