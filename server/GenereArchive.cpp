@@ -229,19 +229,20 @@ class Generation {
     // Every part is cut before the first is written, as each names how many there are; each
     // is then laid out, written and dropped in turn, so that one statement at a time is held
     // laid out.
-    std::vector<std::vector<InvoiceLine>> statements;
+    std::vector<CutStatement> statements;
     for (auto& part : SplitIntoStatements(std::move(sorted))) {
       for (auto& statement : CutForThePage(std::move(part))) {
         statements.push_back(std::move(statement));
       }
     }
     const long firstPart = number + 1;
-    for (std::vector<InvoiceLine>& printed : statements) {
+    for (auto& [printed, widths] : statements) {
       StatementHead head = Head(fundIndex, activity, ++number);
       head.parts = static_cast<long>(statements.size());
       head.firstPart = firstPart;
       RefuseExisting(head.key);
-      archive_->Write(head.key, RecordText(ComposeArchive(head, texts, LayOutTable(printed))));
+      archive_->Write(head.key,
+                      RecordText(ComposeArchive(head, texts, LayOutTable(printed, widths))));
       for (const InvoiceLine& line : printed) Find(invoices, line.key).statement = keys.size();
       keys.push_back(head.key);
       std::vector<InvoiceLine>().swap(printed);

@@ -27,9 +27,14 @@ std::vector<std::vector<InvoiceLine>> SplitIntoStatements(std::vector<InvoiceLin
 // statement is halved, again if need be, rather than refused. One whose names need more room
 // to print apart than its figures leave is cut before the last of the people (or providers)
 // alike in that room, again if need be, rather than print them alike. A single invoice too
-// wide for the page is refused (TooWideForThePage). Only the lines are kept: a caller lays out
-// one statement at a time, so that the month is never held laid out.
-std::vector<std::vector<InvoiceLine>> CutForThePage(std::vector<InvoiceLine> lines);
+// wide for the page is refused (TooWideForThePage). Only the lines and their columns' widths
+// are kept: a caller lays out one statement at a time with them, so that the month is never
+// held laid out and no statement is fitted twice.
+struct CutStatement {
+  std::vector<InvoiceLine> lines;
+  std::vector<std::size_t> widths;  // LayOutTable's for them, one a column
+};
+std::vector<CutStatement> CutForThePage(std::vector<InvoiceLine> lines);
 
 // The statements of CutForThePage, each with its table.
 std::vector<std::pair<std::vector<InvoiceLine>, Table>> LayOutForThePage(
