@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 #include "base/Text.h"
 #include "server/TableColumns.h"
@@ -37,15 +38,17 @@ void Widen(std::vector<std::size_t>& widths, const Cells& cells) {
   }
 }
 
+// The widths where each names' column prints its names apart, by column.
+using NamesApart = std::map<std::size_t, ApartWidths>;
+
 // The narrowest each names' column may be fitted to: its own floor, or what its names need
 // to print apart, which widens it past its usual width when they need more.
-std::vector<std::size_t> Floors(const std::vector<Cells>& body, const std::vector<bool>& detail,
-                                std::vector<std::size_t>& widths) {
+std::vector<std::size_t> Floors(NamesApart& apart, std::vector<std::size_t>& widths) {
   std::vector<std::size_t> floors(kColumns);
   for (std::size_t c = 0; c < kColumns; ++c) floors[c] = kTable[c].fitWidth;
   for (const std::size_t column : {kNameColumn, kProviderColumn}) {
     const std::size_t from = std::min(widths[column], floors[column]);
-    floors[column] = NarrowestApart(NamesIn(body, detail, column), KindOf(column), from);
+    floors[column] = apart.at(column).NarrowestFrom(from);
     widths[column] = std::max(widths[column], floors[column]);
   }
   return floors;
@@ -84,12 +87,10 @@ std::vector<std::size_t> SpanFloors(const std::vector<std::size_t>& own,
 
 // The names' columns as narrow as their headings, where their names still print apart there:
 // the last room a table too wide for a line finds before it is cut in two.
-std::vector<std::size_t> HeadingFloors(const std::vector<Cells>& body,
-                                       const std::vector<bool>& detail) {
+std::vector<std::size_t> HeadingFloors(NamesApart& apart) {
   std::vector<std::size_t> floors(kColumns);
   for (const std::size_t column : {kNameColumn, kProviderColumn}) {
-    floors[column] =
-        NarrowestApart(NamesIn(body, detail, column), KindOf(column), HeadingWidth(column));
+    floors[column] = apart.at(column).NarrowestFrom(HeadingWidth(column));
   }
   return floors;
 }
@@ -147,9 +148,13 @@ std::vector<std::size_t> FitWidths(const Table& table, const std::vector<bool>& 
   totals.push_back(&table.total);
   std::vector<std::size_t> widths = own;
   for (const Cells* row : totals) Widen(widths, *row);
-  FitToPage(widths, Floors(table.body, detail, widths));
+  NamesApart apart;
+  for (const std::size_t column : {kNameColumn, kProviderColumn}) {
+    apart.emplace(column, ApartWidths(NamesIn(table.body, detail, column), KindOf(column)));
+  }
+  FitToPage(widths, Floors(apart, widths));
   FitToPage(widths, SpanFloors(own, widths, totals));
-  FitToPage(widths, HeadingFloors(table.body, detail));
+  FitToPage(widths, HeadingFloors(apart));
   return widths;
 }
 
