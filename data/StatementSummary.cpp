@@ -1,6 +1,8 @@
 #include "data/StatementSummary.h"
 
+#include <algorithm>
 #include <regex>
+#include <string_view>
 
 #include "data/StatementKey.h"
 
@@ -36,20 +38,27 @@ StatementSummary Summarise(const std::string& key, const DynamicArray& record,
   SplitKey(key, entity, funds, summary);
   static const std::regex counts(R"(comprend (\d+) factures? pour (\d+) bénéficiaires?)");
   static const std::regex amount(R"(^Montant : (.+)$)");
-  for (long row = 1; row <= record.DCount(); ++row) {
-    for (long cell = 1; cell <= record.DCount(row); ++cell) {
-      const std::string text = record.Value(row, cell);
-      // The patterns are tried only on the cells that can hold them: a host counts every
-      // statement it prints, and a statement has thousands of cells.
-      std::smatch found;
-      if (summary.invoices.empty() && text.find(kCountsWord) != std::string::npos &&
-          std::regex_search(text, found, counts)) {
-        summary.invoices = found[1];
-        summary.beneficiaries = found[2];
-      } else if (summary.total.empty() && text.rfind(kAmountWord, 0) == 0 &&
-                 std::regex_search(text, found, amount)) {
-        summary.total = found[1];
-      }
+  // Cell by cell in row order, as views of the record's text: a host counts every statement
+  // it prints, and a statement has thousands of cells, which are not copied to be looked at.
+  const std::string& text = record.Value();
+  constexpr char kRowOrCell[] = {DynamicArray::kAttributeMark, DynamicArray::kValueMark, '\0'};
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t end = std::min(text.find_first_of(kRowOrCell, begin), text.size());
+    const std::string_view cell(text.data() + begin, end - begin);
+    begin = end + 1;
+    // The patterns are tried only on the cells that can hold them.
+    std::string whole;
+    std::smatch found;
+    const auto search = [&](const std::regex& pattern) {
+      whole.assign(cell);
+      return std::regex_search(whole, found, pattern);
+    };
+    if (summary.invoices.empty() && cell.find(kCountsWord) != std::string_view::npos &&
+        search(counts)) {
+      summary.invoices = found[1];
+      summary.beneficiaries = found[2];
+    } else if (summary.total.empty() && cell.starts_with(kAmountWord) && search(amount)) {
+      summary.total = found[1];
     }
   }
   return summary;
