@@ -263,7 +263,7 @@ void Report(const Options& options, const std::vector<SizeResult>& results) {
   std::printf("%8s %19s %19s %19s %10s %11s %12s %12s %10s %10s\n", "billed", "ours s", "peer s",
               "floor s", "peer/ours", "ours/floor", "ours us/inv", "peer us/inv", "peak MiB",
               "B/invoice");
-  double cheapest = 0, dearest = 0;
+  double cheapest = 0, dearest = 0, cheapestCpu = 0, dearestCpu = 0;
   for (const SizeResult& r : results) {
     const auto billed = static_cast<double>(r.billed);
     const double perInvoice = r.ourWall * 1e6 / billed;
@@ -285,13 +285,19 @@ void Report(const Options& options, const std::vector<SizeResult>& results) {
                 Verdict(r.ourWall / r.floorWall <= kFloorGoal), r.ourCpu / r.floorCpu);
     cheapest = cheapest == 0 ? perInvoice : std::min(cheapest, perInvoice);
     dearest = std::max(dearest, perInvoice);
+    const double cpuPerInvoice = r.ourCpu / billed;
+    cheapestCpu = cheapestCpu == 0 ? cpuPerInvoice : std::min(cheapestCpu, cpuPerInvoice);
+    dearestCpu = std::max(dearestCpu, cpuPerInvoice);
   }
   if (results.size() > 1) {
     const SizeResult& first = results.front();
     const SizeResult& last = results.back();
-    std::printf("per-invoice cost, dearest over cheapest: %.2f (goal within %.0f%%: %s)\n",
-                dearest / cheapest, (kFlatGoal - 1) * 100,
-                Verdict(dearest / cheapest <= kFlatGoal));
+    // Processor time too: the wall time of a small run is mostly the start's fixed cost.
+    std::printf(
+        "per-invoice cost, dearest over cheapest: %.2f, in processor time %.2f (goal within "
+        "%.0f%%: %s)\n",
+        dearest / cheapest, dearestCpu / cheapestCpu, (kFlatGoal - 1) * 100,
+        Verdict(dearest / cheapest <= kFlatGoal));
     std::printf(
         "peak memory from %lld to %lld invoices: %.0f bytes per further invoice\n",
         static_cast<long long>(first.billed), static_cast<long long>(last.billed),
