@@ -1,6 +1,8 @@
 // Times the whole monthly run as a clerk starts it, `talbreno print` (selection, archive
 // generation, PDF to a file), against a peer written by hand in Python doing the same work
-// (bench/monthly_run_peer.py: SQLite with indexes, ReportLab), side by side in one run:
+// (bench/monthly_run_peer.py: SQLite with indexes, ReportLab) and against the floor
+// (bench/monthly_run_floor.cpp: the store's reads and writes and a minimal PDF, nothing
+// laid out), side by side in one run:
 //   monthly_run_bench [--sizes 1000,20000,100000] [--invoices 1000000] [--runs 5]
 //                     [--large-runs 3] [--keep]
 // For each size, a store of --invoices invoices whose last `size` are unbilled is built once
@@ -37,8 +39,10 @@ constexpr const char* kPeriod = "200206";
 
 // Goals printed beside the figures.
 constexpr double kRatioGoal = 4;               // the peer's time over ours, at least
+constexpr double kFloorGoal = 2;               // our time over the floor's, at most
 constexpr double kFlatGoal = 1.2;              // the dearest per-invoice cost over the cheapest
-constexpr double kBytesPerInvoiceGoal = 1024;  // our peak memory per invoice billed, under
+constexpr double kBytesPerInvoiceGoal = 1024;  // our peak memory per invoice billed, at most,
+constexpr double kLeastMemoryGoalMiB = 64;     // or this much for a small run
 
 struct Options {
   std::vector<std::int64_t> sizes = {1'000, 20'000, 100'000};
@@ -159,6 +163,12 @@ std::vector<std::string> OurCommand() {
   return command;
 }
 
+std::vector<std::string> FloorCommand() {
+  std::vector<std::string> command = {TALBRENO_FLOOR_COMMAND, "COPY", "DOCUMENT", kPeriod};
+  for (const std::string& fund : server::DemoFunds()) command.push_back(fund);
+  return command;
+}
+
 std::vector<std::string> PeerCommand() {
   std::vector<std::string> command = {
       "/usr/bin/python3", PeerScript(),        "run",      "--db",    "COPY", "--period", kPeriod,
@@ -177,7 +187,7 @@ std::string Printed(const std::string& out) {
 
 struct SizeResult {
   std::int64_t billed = 0;
-  double ourWall = 0, ourCpu = 0, peerWall = 0, peerCpu = 0;
+  double ourWall = 0, ourCpu = 0, peerWall = 0, peerCpu = 0, floorWall = 0, floorCpu = 0;
   double peakKiB = 0;
 };
 
@@ -192,15 +202,20 @@ SizeResult MeasureSize(const Options& options, std::int64_t size) {
   const std::string scratch =
       (fs::temp_directory_path() / ("talbreno-monthly-" + std::to_string(getpid()))).string();
   const int runs = size >= 100'000 ? options.largeRuns : options.runs;
-  std::vector<double> ourWall, ourCpu, peerWall, peerCpu, peak;
+  std::vector<double> ourWall, ourCpu, peerWall, peerCpu, floorWall, floorCpu, peak;
   for (int run = 1; run <= runs; ++run) {
-    // Each goes first every other run, so that neither always finds the other's pages cached.
-    bench::CommandCost ours, theirs;
-    for (int turn = 0; turn < 2; ++turn) {
-      if ((turn + run) % 2 == 0) {
-        ours = RunOnCopy(store, OurCommand(), scratch + ".db", scratch + ".pdf");
-      } else {
-        theirs = RunOnCopy(peer, PeerCommand(), scratch + ".peer.db", scratch + ".peer.pdf");
+    // The order turns each run, so that none always finds another's pages cached.
+    bench::CommandCost ours, theirs, floor;
+    for (int turn = 0; turn < 3; ++turn) {
+      switch ((turn + run) % 3) {
+        case 0:
+          ours = RunOnCopy(store, OurCommand(), scratch + ".db", scratch + ".pdf");
+          break;
+        case 1:
+          theirs = RunOnCopy(peer, PeerCommand(), scratch + ".peer.db", scratch + ".peer.pdf");
+          break;
+        default:
+          floor = RunOnCopy(store, FloorCommand(), scratch + ".floor.db", scratch + ".floor.pdf");
       }
     }
     if (Printed(ours.out) != Printed(theirs.out)) {
@@ -209,14 +224,17 @@ SizeResult MeasureSize(const Options& options, std::int64_t size) {
     }
     std::printf(
         "%7lld invoices, run %d: ours %.3f s (cpu %.3f s, %ld KiB), peer %.3f s (cpu %.3f "
-        "s); %s\n",
+        "s), floor %.3f s (cpu %.3f s, %ld KiB); %s\n",
         static_cast<long long>(size), run, ours.wallSeconds, ours.cpuSeconds, ours.peakKiB,
-        theirs.wallSeconds, theirs.cpuSeconds, Printed(ours.out).c_str());
+        theirs.wallSeconds, theirs.cpuSeconds, floor.wallSeconds, floor.cpuSeconds, floor.peakKiB,
+        Printed(ours.out).c_str());
     std::fflush(stdout);
     ourWall.push_back(ours.wallSeconds);
     ourCpu.push_back(ours.cpuSeconds);
     peerWall.push_back(theirs.wallSeconds);
     peerCpu.push_back(theirs.cpuSeconds);
+    floorWall.push_back(floor.wallSeconds);
+    floorCpu.push_back(floor.cpuSeconds);
     peak.push_back(static_cast<double>(ours.peakKiB));
   }
   if (!options.keep) {
@@ -228,6 +246,8 @@ SizeResult MeasureSize(const Options& options, std::int64_t size) {
           Median(ourCpu),
           Median(peerWall),
           Median(peerCpu),
+          Median(floorWall),
+          Median(floorCpu),
           *std::max_element(peak.begin(), peak.end())};
 }
 
@@ -240,29 +260,44 @@ void Report(const Options& options, const std::vector<SizeResult>& results) {
       "\nmonthly run on %lld invoices, medians (%d runs, %d from 100,000 on); wall time of the "
       "whole command, processor time in brackets\n",
       static_cast<long long>(options.invoices), options.runs, options.largeRuns);
-  std::printf("%8s %19s %19s %10s %12s %12s %10s %10s\n", "billed", "ours s", "peer s", "peer/ours",
-              "ours us/inv", "peer us/inv", "peak MiB", "B/invoice");
-  double cheapest = 0, dearest = 0;
+  std::printf("%8s %19s %19s %19s %10s %11s %12s %12s %10s %10s\n", "billed", "ours s", "peer s",
+              "floor s", "peer/ours", "ours/floor", "ours us/inv", "peer us/inv", "peak MiB",
+              "B/invoice");
+  double cheapest = 0, dearest = 0, cheapestCpu = 0, dearestCpu = 0;
   for (const SizeResult& r : results) {
     const auto billed = static_cast<double>(r.billed);
     const double perInvoice = r.ourWall * 1e6 / billed;
     const double bytes = r.peakKiB * 1024 / billed;
-    std::printf("%8lld %8.3f (%7.3f) %8.3f (%7.3f) %10.2f %12.1f %12.1f %10.1f %10.0f\n",
-                static_cast<long long>(r.billed), r.ourWall, r.ourCpu, r.peerWall, r.peerCpu,
-                r.peerWall / r.ourWall, perInvoice, r.peerWall * 1e6 / billed, r.peakKiB / 1024,
-                bytes);
-    std::printf("%8s goal peer/ours >= %.0f: %s (cpu %.2f); goal under %.0f B/invoice: %s\n", "",
-                kRatioGoal, Verdict(r.peerWall / r.ourWall >= kRatioGoal), r.peerCpu / r.ourCpu,
-                kBytesPerInvoiceGoal, Verdict(bytes < kBytesPerInvoiceGoal));
+    std::printf(
+        "%8lld %8.3f (%7.3f) %8.3f (%7.3f) %8.3f (%7.3f) %10.2f %11.2f %12.1f %12.1f %10.1f "
+        "%10.0f\n",
+        static_cast<long long>(r.billed), r.ourWall, r.ourCpu, r.peerWall, r.peerCpu, r.floorWall,
+        r.floorCpu, r.peerWall / r.ourWall, r.ourWall / r.floorWall, perInvoice,
+        r.peerWall * 1e6 / billed, r.peakKiB / 1024, bytes);
+    const double memoryGoal =
+        std::max(kBytesPerInvoiceGoal * billed, kLeastMemoryGoalMiB * 1048576);
+    std::printf(
+        "%8s goal peer/ours >= %.0f: %s (cpu %.2f); goal peak at most %.0f B/invoice or %.0f "
+        "MiB: %s\n",
+        "", kRatioGoal, Verdict(r.peerWall / r.ourWall >= kRatioGoal), r.peerCpu / r.ourCpu,
+        kBytesPerInvoiceGoal, kLeastMemoryGoalMiB, Verdict(r.peakKiB * 1024 <= memoryGoal));
+    std::printf("%8s goal ours/floor <= %.0f: %s (cpu %.2f)\n", "", kFloorGoal,
+                Verdict(r.ourWall / r.floorWall <= kFloorGoal), r.ourCpu / r.floorCpu);
     cheapest = cheapest == 0 ? perInvoice : std::min(cheapest, perInvoice);
     dearest = std::max(dearest, perInvoice);
+    const double cpuPerInvoice = r.ourCpu / billed;
+    cheapestCpu = cheapestCpu == 0 ? cpuPerInvoice : std::min(cheapestCpu, cpuPerInvoice);
+    dearestCpu = std::max(dearestCpu, cpuPerInvoice);
   }
   if (results.size() > 1) {
     const SizeResult& first = results.front();
     const SizeResult& last = results.back();
-    std::printf("per-invoice cost, dearest over cheapest: %.2f (goal within %.0f%%: %s)\n",
-                dearest / cheapest, (kFlatGoal - 1) * 100,
-                Verdict(dearest / cheapest <= kFlatGoal));
+    // Processor time too: the wall time of a small run is mostly the start's fixed cost.
+    std::printf(
+        "per-invoice cost, dearest over cheapest: %.2f, in processor time %.2f (goal within "
+        "%.0f%%: %s)\n",
+        dearest / cheapest, dearestCpu / cheapestCpu, (kFlatGoal - 1) * 100,
+        Verdict(dearest / cheapest <= kFlatGoal));
     std::printf(
         "peak memory from %lld to %lld invoices: %.0f bytes per further invoice\n",
         static_cast<long long>(first.billed), static_cast<long long>(last.billed),

@@ -96,7 +96,7 @@ void ItemFile::Write(const std::string& key, const std::string& text) {
         connection_->Deferred(before ? "UPDATE items SET body = ?3 WHERE file = ?1 AND key = ?2"
                                      : "INSERT INTO items(file, key, body) VALUES (?1, ?2, ?3)");
     write.Bind(1, id_).Bind(2, key).BindBlob(3, text).Run();
-    connection_->Know(id_, key, text);
+    connection_->ForgetItem(id_, key);
     FollowChange(key, before, text);
   });
 }

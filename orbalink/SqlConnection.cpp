@@ -43,8 +43,11 @@ const std::optional<std::string>* Connection::KnownItem(std::int64_t file,
 void Connection::Know(std::int64_t file, std::string_view key,
                       std::optional<std::string_view> body) {
   if (spoiled_.empty()) return;
-  // A transaction that reads a whole file keeps no more than this many items known.
-  constexpr std::size_t kMostKnown = 100000;
+  // A transaction that reads a whole file keeps no more than this many items known. A billing
+  // run reads each invoice once and finds it here when it writes it (a written item is
+  // forgotten): the bound is well above a month of a large département, so that it never
+  // forgets the month half-way and reads it all again.
+  constexpr std::size_t kMostKnown = 1000000;
   if (knownCount_ >= kMostKnown) {
     known_.clear();
     knownCount_ = 0;
@@ -59,6 +62,15 @@ void Connection::Know(std::int64_t file, std::string_view key,
     items.emplace(std::string(key), std::move(copy));
     ++knownCount_;
   }
+}
+
+void Connection::ForgetItem(std::int64_t file, std::string_view key) {
+  const auto items = known_.find(file);
+  if (items == known_.end()) return;
+  const auto found = items->second.find(key);
+  if (found == items->second.end()) return;
+  items->second.erase(found);
+  --knownCount_;
 }
 
 // Beginning and ending run once per write in a busy program, hence prepared statements.

@@ -153,6 +153,9 @@ class Connection {
   // with the answers above.
   const std::optional<std::string>* KnownItem(std::int64_t file, std::string_view key) const;
   void Know(std::int64_t file, std::string_view key, std::optional<std::string_view> body);
+  // An item written is not kept: a billing run writes each invoice and statement once and
+  // reads none back, and keeping them would hold the whole month until the commit.
+  void ForgetItem(std::int64_t file, std::string_view key);
 
  protected:
   virtual std::unique_ptr<Statement> Prepare(std::string_view sql) = 0;

@@ -55,12 +55,14 @@ std::shared_ptr<Store> OpenSqliteStore(const std::string& path, const OpenOption
   // header carries the mark from the first byte written, even if the process dies next.
   if (found == StoreFile::kNone) connection->Exec(kMark, "marking a new store");
   // WAL lets a reader work beside the writer; FULL makes a returned write survive a crash.
-  // A 32 MiB page cache keeps the pages a billing run changes in memory until its commit,
-  // instead of spilling them half-way and reading them back. The log is copied back into
-  // the database once it passes 64 MiB (and when the store closes) rather than SQLite's
-  // 4 MiB: at 4 MiB a billing run's commit paid for that copy, five times the commit itself.
+  // An 8 MiB page cache: a billing run reads and marks its invoices in key order, so the
+  // pages it changes come one after another; 32 MiB bought no time (100,000 invoices: 5.4 s
+  // of processor time at 8 MiB, 6.1 at 32, medians of three) and cost 15 MiB. The log is
+  // copied back into the database once it passes 64 MiB (and when the store closes) rather
+  // than SQLite's 4 MiB: at 4 MiB a billing run's commit paid for that copy, five times the
+  // commit itself.
   connection->Exec(
-      "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768; "
+      "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -8192; "
       "PRAGMA wal_autocheckpoint = 16384;",
       "setting up the store");
   connection->Exec(kSchema, "making the store's tables");

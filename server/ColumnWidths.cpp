@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 #include "base/Text.h"
 #include "server/TableColumns.h"
@@ -52,18 +53,17 @@ bool FloorsMatter(const std::vector<Cells>& body, const std::vector<bool>& detai
   return false;
 }
 
+// The widths where each names' column prints its names apart, by column.
+using NamesApart = std::map<std::size_t, ApartWidths>;
+
 // The narrowest each names' column may be fitted to: its own floor, or what its names need
-// to print apart, which widens it past its usual width when they need more. Telling a
-// month's names apart at width after width is the largest cost of laying out a table, so it is
-// done only where the floors can matter.
-std::vector<std::size_t> Floors(const std::vector<Cells>& body, const std::vector<bool>& detail,
-                                std::vector<std::size_t>& widths) {
+// to print apart, which widens it past its usual width when they need more.
+std::vector<std::size_t> Floors(NamesApart& apart, std::vector<std::size_t>& widths) {
   std::vector<std::size_t> floors(kColumns);
   for (std::size_t c = 0; c < kColumns; ++c) floors[c] = kTable[c].fitWidth;
-  if (!FloorsMatter(body, detail, widths)) return floors;
   for (const std::size_t column : {kNameColumn, kProviderColumn}) {
     const std::size_t from = std::min(widths[column], floors[column]);
-    floors[column] = NarrowestApart(NamesIn(body, detail, column), KindOf(column), from);
+    floors[column] = apart.at(column).NarrowestFrom(from);
     widths[column] = std::max(widths[column], floors[column]);
   }
   return floors;
@@ -102,12 +102,10 @@ std::vector<std::size_t> SpanFloors(const std::vector<std::size_t>& own,
 
 // The names' columns as narrow as their headings, where their names still print apart there:
 // the last room a table too wide for a line finds before it is cut in two.
-std::vector<std::size_t> HeadingFloors(const std::vector<Cells>& body,
-                                       const std::vector<bool>& detail) {
+std::vector<std::size_t> HeadingFloors(NamesApart& apart) {
   std::vector<std::size_t> floors(kColumns);
   for (const std::size_t column : {kNameColumn, kProviderColumn}) {
-    floors[column] =
-        NarrowestApart(NamesIn(body, detail, column), KindOf(column), HeadingWidth(column));
+    floors[column] = apart.at(column).NarrowestFrom(HeadingWidth(column));
   }
   return floors;
 }
@@ -165,12 +163,18 @@ std::vector<std::size_t> FitWidths(const Table& table, const std::vector<bool>& 
   totals.push_back(&table.total);
   std::vector<std::size_t> widths = own;
   for (const Cells* row : totals) Widen(widths, *row);
-  FitToPage(widths, Floors(table.body, detail, widths));
+  // Every line fits and every name prints whole: nothing is narrowed, and the names need not
+  // be told apart at width after width.
+  if (!FloorsMatter(table.body, detail, widths)) return widths;
+  NamesApart apart;
+  for (const std::size_t column : {kNameColumn, kProviderColumn}) {
+    apart.emplace(column, ApartWidths(NamesIn(table.body, detail, column), KindOf(column)));
+  }
+  FitToPage(widths, Floors(apart, widths));
   FitToPage(widths, SpanFloors(own, widths, totals));
-  // Telling the names apart at every width down to their headings reads each name again and
-  // again: a month's largest cost once its tables are large, so only a line still too wide
-  // pays it.
-  if (PrintedWidth(widths) > kPageColumns) FitToPage(widths, HeadingFloors(table.body, detail));
+  // Telling the names apart at width after width is a table's largest cost: only a line
+  // still too wide pays it for the names' headings.
+  if (PrintedWidth(widths) > kPageColumns) FitToPage(widths, HeadingFloors(apart));
   return widths;
 }
 

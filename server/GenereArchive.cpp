@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
 #include <tuple>
 
 #include "base/Translation.h"
@@ -31,10 +30,13 @@ struct Run {
   std::vector<std::string> funds;  // in the order given, empty and repeated ones left out
 };
 
+// An invoice to bill, as compact as it can be held: a month's selection is held whole until
+// its invoices are marked. Its text is not: the store keeps what its transaction read until
+// it is written, so each read after the first is answered from memory, and holding it here
+// too would hold the month twice.
 struct KeptInvoice {
   std::string key;
-  DynamicArray item;
-  std::string statement;  // the key of the statement that bills it, once written
+  std::size_t statement = 0;  // index in the run's statement keys, once written
 };
 
 // Statements in printing order: funds as the run names them, then activity codes.
@@ -105,22 +107,24 @@ std::vector<std::string> SelectionKeys(File& tempo, const std::string& user) {
 // billed in the meantime, from being billed twice. They are read in key order, neighbours in
 // the file one after the other, which is several times faster on a large file than the
 // selection's order; each statement sorts its own rows.
-Groups KeptInvoices(File& invoices, const std::vector<std::string>& keys, const Run& run) {
+Groups KeptInvoices(File& invoices, std::vector<std::string> keys, const Run& run) {
+  // Sorted where they are rather than copied into a set: the selection is held once.
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   Groups groups;
-  for (const std::string& key : std::set<std::string>(keys.begin(), keys.end())) {
-    auto record = ReadOrFail(invoices, key, Tr("invoice {1} of the selection", {key}));
-    DynamicArray item(record->Value());
-    if (!item.Value(facturorg::kBordereau).empty()) continue;
-    const std::string period = item.Value(facturorg::kPeriode);
+  for (std::string& key : keys) {
+    const auto item = ReadOrFail(invoices, key, Tr("invoice {1} of the selection", {key}));
+    if (!item->Value(facturorg::kBordereau).empty()) continue;
+    const std::string period = item->Value(facturorg::kPeriode);
     if (!IsPeriod(period)) {
       throw RunFailure(
           Tr("invoice {1}: the period \"{2}\" is not a month written yyyymm", {key, period}));
     }
     if (period > run.period) continue;
-    const auto fund = std::find(run.funds.begin(), run.funds.end(), item.Value(facturorg::kOrga));
+    const auto fund = std::find(run.funds.begin(), run.funds.end(), item->Value(facturorg::kOrga));
     if (fund == run.funds.end()) continue;
     const std::size_t fundIndex = static_cast<std::size_t>(fund - run.funds.begin());
-    groups[{fundIndex, item.Value(facturorg::kActivite)}].push_back({key, std::move(item), {}});
+    groups[{fundIndex, item->Value(facturorg::kActivite)}].push_back({std::move(key), 0});
   }
   return groups;
 }
@@ -172,11 +176,9 @@ class Generation {
     long number = LastNumber(*numbering);
     std::vector<std::string> keys;
     for (auto& [group, invoices] : groups) {
-      for (std::string& key : WriteStatements(group.first, group.second, invoices, number)) {
-        keys.push_back(std::move(key));
-      }
+      WriteStatements(group.first, group.second, invoices, number, keys);
     }
-    MarkBilled(groups);
+    MarkBilled(groups, keys);
     if (!keys.empty()) {
       numbering->SetValue(numerofact::kDernier, std::to_string(number));
       numbering->DBWrite();
@@ -199,9 +201,12 @@ class Generation {
   }
 
   // The statements of one fund and activity: one, or several in a row when their table
-  // rows are more than one statement holds. Each takes the next number; their keys in order.
-  std::vector<std::string> WriteStatements(std::size_t fundIndex, const std::string& activity,
-                                           std::vector<KeptInvoice>& invoices, long& number) {
+  // rows are more than one statement holds. Each takes the next number; their keys are
+  // added to keys in order, and each invoice notes its statement's place there. invoices
+  // come in key order.
+  void WriteStatements(std::size_t fundIndex, const std::string& activity,
+                       std::vector<KeptInvoice>& invoices, long& number,
+                       std::vector<std::string>& keys) {
     StatementTexts texts = texts_;
     AddFundTexts(texts, *funds_[fundIndex]);
     RefuseTextsTooLong(FundPlaces(run_.funds[fundIndex], texts));
@@ -213,34 +218,42 @@ class Generation {
     const bool statementInFrancs = currency_.Francs(run_.period);
     std::vector<InvoiceLine> lines;
     lines.reserve(invoices.size());
-    std::map<std::string, KeptInvoice*> byKey;
-    for (KeptInvoice& invoice : invoices) {
-      const bool francs = currency_.Francs(invoice.item.Value(facturorg::kPeriode));
-      lines.push_back(lookups_.Line(invoice.key, invoice.item, francs, statementInFrancs));
-      byKey[invoice.key] = &invoice;
+    for (const KeptInvoice& invoice : invoices) {
+      const auto item = invoices_->Read(invoice.key);
+      const bool francs = currency_.Francs(item->Value(facturorg::kPeriode));
+      lines.push_back(lookups_.Line(invoice.key, *item, francs, statementInFrancs));
     }
     // Sorted in a statement of its own, so that the unsorted lines are gone before the
     // statements are cut and laid out (a parameter lives to the end of its full expression).
     std::vector<InvoiceLine> sorted = InTableOrder(std::move(lines));
-    // Every part laid out before the first is written: each names how many there are.
-    std::vector<std::pair<std::vector<InvoiceLine>, Table>> statements;
+    // Every part is cut before the first is written, as each names how many there are; each
+    // is then laid out, written and dropped in turn, so that one statement at a time is held
+    // laid out.
+    std::vector<CutStatement> statements;
     for (auto& part : SplitIntoStatements(std::move(sorted))) {
-      for (auto& statement : LayOutForThePage(std::move(part))) {
+      for (auto& statement : CutForThePage(std::move(part))) {
         statements.push_back(std::move(statement));
       }
     }
-    std::vector<std::string> keys;
     const long firstPart = number + 1;
-    for (auto& [printed, table] : statements) {
+    for (auto& [printed, widths] : statements) {
       StatementHead head = Head(fundIndex, activity, ++number);
       head.parts = static_cast<long>(statements.size());
       head.firstPart = firstPart;
       RefuseExisting(head.key);
-      archive_->Write(head.key, RecordText(ComposeArchive(head, texts, std::move(table))));
-      for (const InvoiceLine& line : printed) byKey.at(line.key)->statement = head.key;
+      archive_->Write(head.key,
+                      RecordText(ComposeArchive(head, texts, LayOutTable(printed, widths))));
+      for (const InvoiceLine& line : printed) Find(invoices, line.key).statement = keys.size();
       keys.push_back(head.key);
+      std::vector<InvoiceLine>().swap(printed);
     }
-    return keys;
+  }
+
+  static KeptInvoice& Find(std::vector<KeptInvoice>& invoices, const std::string& key) {
+    const auto found = std::lower_bound(
+        invoices.begin(), invoices.end(), key,
+        [](const KeptInvoice& invoice, const std::string& sought) { return invoice.key < sought; });
+    return *found;
   }
 
   StatementHead Head(std::size_t fundIndex, const std::string& activity, long number) {
@@ -272,7 +285,7 @@ class Generation {
 
   // Marks every invoice with its statement, all statements together in key order: the
   // invoices' items and index entries are then rewritten page after page, not at random.
-  void MarkBilled(Groups& groups) {
+  void MarkBilled(Groups& groups, const std::vector<std::string>& keys) {
     std::vector<KeptInvoice*> billed;
     for (auto& [group, invoices] : groups) {
       for (KeptInvoice& invoice : invoices) billed.push_back(&invoice);
@@ -280,8 +293,9 @@ class Generation {
     std::sort(billed.begin(), billed.end(),
               [](const KeptInvoice* a, const KeptInvoice* b) { return a->key < b->key; });
     for (KeptInvoice* invoice : billed) {
-      invoice->item.SetValue(facturorg::kBordereau, invoice->statement);
-      invoices_->Write(invoice->key, invoice->item.Value());
+      const auto item = invoices_->ReadForUpdate(invoice->key);
+      item->SetValue(facturorg::kBordereau, keys[invoice->statement]);
+      invoices_->Write(invoice->key, item->Value());
     }
   }
 

@@ -176,14 +176,28 @@ std::set<std::string> NormalizedNames(const std::set<std::string>& names) {
 
 }  // namespace
 
-std::size_t NarrowestApart(const std::set<std::string>& names, NameKind kind, std::size_t atLeast) {
-  const std::set<std::string> normal = NormalizedNames(names);
-  long long longest = 0;
-  for (const std::string& name : normal) longest = std::max(longest, Length(name));
+ApartWidths::ApartWidths(const std::set<std::string>& names, NameKind kind)
+    : normal_(NormalizedNames(names)), kind_(kind) {
+  for (const std::string& name : normal_) longest_ = std::max(longest_, Length(name));
+}
+
+std::size_t ApartWidths::NarrowestFrom(std::size_t atLeast) {
   auto width = static_cast<long long>(atLeast);
   // Every name whole at the longest one's length: names that differ print apart there.
-  while (width < longest && !FormsApart(normal, kind, width).forms) ++width;
+  while (width < longest_ && !Apart(width)) ++width;
   return static_cast<std::size_t>(width);
+}
+
+bool ApartWidths::Apart(long long width) {
+  const auto known = apart_.find(width);
+  if (known != apart_.end()) return known->second;
+  const bool apart = FormsApart(normal_, kind_, width).forms.has_value();
+  apart_.emplace(width, apart);
+  return apart;
+}
+
+std::size_t NarrowestApart(const std::set<std::string>& names, NameKind kind, std::size_t atLeast) {
+  return ApartWidths(names, kind).NarrowestFrom(atLeast);
 }
 
 Forms ShortNames(const std::set<std::string>& names, std::size_t width, NameKind kind) {

@@ -32,6 +32,22 @@ inline constexpr std::size_t kFewestKeptLetters = 3;
 // print alike; any other two never do. At most the longest name's length, where all are whole.
 std::size_t NarrowestApart(const std::set<std::string>& names, NameKind kind, std::size_t atLeast);
 
+// NarrowestApart for one set of names asked from several widths, as fitting a table's column
+// asks: each width is tried once, whichever question tries it first.
+class ApartWidths {
+ public:
+  ApartWidths(const std::set<std::string>& names, NameKind kind);
+  std::size_t NarrowestFrom(std::size_t atLeast);
+
+ private:
+  bool Apart(long long width);
+
+  std::set<std::string> normal_;
+  NameKind kind_;
+  long long longest_ = 0;
+  std::map<long long, bool> apart_;  // by width tried
+};
+
 // The printed form of each of names in a column width characters wide, width being at least
 // NarrowestApart(names, kind, ...). A name that fits is kept whole. Every word cut ends with a
 // full stop ("BLANCHA. P."), and a cut surname keeps at least kFewestKeptLetters letters,

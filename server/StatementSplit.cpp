@@ -53,13 +53,15 @@ std::vector<std::vector<InvoiceLine>> CutBefore(std::vector<InvoiceLine> lines, 
 
 }  // namespace
 
-std::vector<std::pair<std::vector<InvoiceLine>, Table>> LayOutForThePage(
-    std::vector<InvoiceLine> lines) {
+std::vector<CutStatement> CutForThePage(std::vector<InvoiceLine> lines) {
   std::size_t cut = 0;
   try {
-    Table table = LayOutTable(lines);
-    std::vector<std::pair<std::vector<InvoiceLine>, Table>> one;
-    one.emplace_back(std::move(lines), std::move(table));
+    // Laid out only to learn whether it fits and in what widths: the table goes at once, so
+    // that a fund's month is never held laid out whole.
+    std::vector<std::size_t> widths;
+    for (const std::string& rule : LayOutTable(lines).widths) widths.push_back(rule.size());
+    std::vector<CutStatement> one;
+    one.push_back({std::move(lines), std::move(widths)});
     return one;
   } catch (const NamesTooWide& names) {
     cut = names.SplitBefore();
@@ -67,12 +69,22 @@ std::vector<std::pair<std::vector<InvoiceLine>, Table>> LayOutForThePage(
   } catch (const TooWideForThePage&) {
     if (lines.size() < 2) throw;
   }
-  std::vector<std::pair<std::vector<InvoiceLine>, Table>> statements;
+  std::vector<CutStatement> statements;
   auto parts = cut > 0 ? CutBefore(std::move(lines), cut) : Halves(std::move(lines));
   for (auto& part : parts) {
-    for (auto& statement : LayOutForThePage(std::move(part))) {
+    for (auto& statement : CutForThePage(std::move(part))) {
       statements.push_back(std::move(statement));
     }
+  }
+  return statements;
+}
+
+std::vector<std::pair<std::vector<InvoiceLine>, Table>> LayOutForThePage(
+    std::vector<InvoiceLine> lines) {
+  std::vector<std::pair<std::vector<InvoiceLine>, Table>> statements;
+  for (auto& [part, widths] : CutForThePage(std::move(lines))) {
+    Table table = LayOutTable(part, widths);
+    statements.emplace_back(std::move(part), std::move(table));
   }
   return statements;
 }

@@ -21,13 +21,22 @@ inline constexpr std::size_t kMaxStatementRows = 30000;
 std::vector<std::vector<InvoiceLine>> SplitIntoStatements(std::vector<InvoiceLine> lines,
                                                           std::size_t maxRows = kMaxStatementRows);
 
-// The statements of lines (in table order, at most maxRows rows) laid out for the page. The
-// totals of a long statement can be wider than the page's figure columns (a hundred thousand
-// invoices add up to tens of millions): such a statement is halved, again if need be, rather
-// than refused. One whose names need more room to print apart than its figures leave is cut
-// before the last of the people (or providers) alike in that room, again if need be, rather
-// than print them alike. A single invoice too wide for the page is refused
-// (TooWideForThePage).
+// Cuts lines (in table order, at most maxRows rows) into the statements that fit the page,
+// each of which LayOutTable then lays out. The totals of a long statement can be wider than
+// the page's figure columns (a hundred thousand invoices add up to tens of millions): such a
+// statement is halved, again if need be, rather than refused. One whose names need more room
+// to print apart than its figures leave is cut before the last of the people (or providers)
+// alike in that room, again if need be, rather than print them alike. A single invoice too
+// wide for the page is refused (TooWideForThePage). Only the lines and their columns' widths
+// are kept: a caller lays out one statement at a time with them, so that the month is never
+// held laid out and no statement is fitted twice.
+struct CutStatement {
+  std::vector<InvoiceLine> lines;
+  std::vector<std::size_t> widths;  // LayOutTable's for them, one a column
+};
+std::vector<CutStatement> CutForThePage(std::vector<InvoiceLine> lines);
+
+// The statements of CutForThePage, each with its table.
 std::vector<std::pair<std::vector<InvoiceLine>, Table>> LayOutForThePage(
     std::vector<InvoiceLine> lines);
 

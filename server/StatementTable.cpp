@@ -228,22 +228,10 @@ void ShortenNames(std::vector<Cells>& body, const std::vector<bool>& detail,
   }
 }
 
-}  // namespace
-
-void Sums::Add(const InvoiceLine& line) {
-  hoursDone += line.hoursDone;
-  gross += line.gross;
-  share += line.share;
-  net += line.net;
-}
-
-std::string PeriodCell(const std::string& period) {
-  return period.size() == 6 ? period.substr(4, 2) + "/" + period.substr(0, 4) : period;
-}
-
-Table LayOutTable(const std::vector<InvoiceLine>& lines) {
+// The table's rows as the lines give them, before any width is fitted; detail tells each body
+// row: an invoice's, not a sub-total.
+Table Unfitted(const std::vector<InvoiceLine>& lines, std::vector<bool>& detail) {
   Table table;
-  std::vector<bool> detail;  // of each body row: an invoice's, not a sub-total
   for (std::size_t c = 0; c < kColumns; ++c) {
     table.headings1.push_back(kTable[c].heading1);
     table.headings2.push_back(kTable[c].heading2);
@@ -272,12 +260,10 @@ Table LayOutTable(const std::vector<InvoiceLine>& lines) {
   }
   table.total = SumCells("Total", table.sums);
   RefuseTotalPastWords(table);
+  return table;
+}
 
-  const std::vector<std::size_t> widths = FitWidths(table, detail);
-  if (PrintedWidth(widths) > kPageColumns) {
-    if (FiguresFit(widths)) RefuseNamesTooWide(lines, table, detail, widths);
-    RefuseTooWide(table, PrintedWidth(widths));
-  }
+void FitTo(Table& table, const std::vector<bool>& detail, const std::vector<std::size_t>& widths) {
   ShortenNames(table.body, detail, widths);
   Pad(table.headings1, widths);
   Pad(table.headings2, widths);
@@ -291,6 +277,37 @@ Table LayOutTable(const std::vector<InvoiceLine>& lines) {
   for (std::size_t c = 0; c < kColumns; ++c) {
     table.widths.push_back(std::string(widths[c], '-'));
   }
+}
+
+}  // namespace
+
+void Sums::Add(const InvoiceLine& line) {
+  hoursDone += line.hoursDone;
+  gross += line.gross;
+  share += line.share;
+  net += line.net;
+}
+
+std::string PeriodCell(const std::string& period) {
+  return period.size() == 6 ? period.substr(4, 2) + "/" + period.substr(0, 4) : period;
+}
+
+Table LayOutTable(const std::vector<InvoiceLine>& lines) {
+  std::vector<bool> detail;
+  Table table = Unfitted(lines, detail);
+  const std::vector<std::size_t> widths = FitWidths(table, detail);
+  if (PrintedWidth(widths) > kPageColumns) {
+    if (FiguresFit(widths)) RefuseNamesTooWide(lines, table, detail, widths);
+    RefuseTooWide(table, PrintedWidth(widths));
+  }
+  FitTo(table, detail, widths);
+  return table;
+}
+
+Table LayOutTable(const std::vector<InvoiceLine>& lines, const std::vector<std::size_t>& widths) {
+  std::vector<bool> detail;
+  Table table = Unfitted(lines, detail);
+  FitTo(table, detail, widths);
   return table;
 }
 

@@ -61,6 +61,11 @@ struct Table {
 // the widest figure and its invoice (or the total).
 Table LayOutTable(const std::vector<InvoiceLine>& lines);
 
+// The table of lines laid out in widths, the widths LayOutTable found for the same lines (one
+// for each column, as its table's widths row gives them): fitting them is most of the
+// layout's cost, and a statement cut before it is written need not be fitted twice.
+Table LayOutTable(const std::vector<InvoiceLine>& lines, const std::vector<std::size_t>& widths);
+
 // "yyyymm" as "mm/yyyy".
 std::string PeriodCell(const std::string& period);
 

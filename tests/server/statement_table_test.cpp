@@ -325,6 +325,14 @@ TEST(StatementTableTest, NamesTheRoomCannotTellApartGoToTwoStatements) {
     ASSERT_EQ(statements.size(), 2u);
     EXPECT_EQ(statements[0].first.back().key, "0000001");
     EXPECT_EQ(statements[1].first.front().key, "0000002");
+    // Each is laid out in the widths found when it was cut, as it would be afresh.
+    for (const auto& [part, table] : statements) {
+      const Table afresh = LayOutTable(part);
+      EXPECT_EQ(table.headings1, afresh.headings1);
+      EXPECT_EQ(table.body, afresh.body);
+      EXPECT_EQ(table.total, afresh.total);
+      EXPECT_EQ(table.widths, afresh.widths);
+    }
   }
 }
 
