@@ -59,14 +59,9 @@ char PartLetter(PdfPart part) {
   return 's';
 }
 
-// A few pages ahead at most: enough to keep both cores busy, and memory flat.
-constexpr std::size_t kPagesAhead = 4;
-
-PdfObjects::PdfObjects(JobOutput& output)
-    : output_(output), worker_(std::make_unique<OrderedWorker>(kPagesAhead)) {}
+PdfObjects::PdfObjects(JobOutput& output) : output_(output) {}
 
 PdfObjects::~PdfObjects() {
-  worker_.reset();
   for (libdeflate_compressor* compressor : compressors_) {
     if (compressor != nullptr) libdeflate_free_compressor(compressor);
   }
@@ -76,46 +71,27 @@ void PdfObjects::Write(std::string_view bytes) {
   output_.Write(bytes);
   beforeTrailer_.Update(bytes);
   whole_.Update(bytes);
-  parts_[static_cast<std::size_t>(writing_)].Update(bytes);
+  parts_[static_cast<std::size_t>(part_)].Update(bytes);
   offset_ += bytes.size();
 }
 
-void PdfObjects::Start(int number, PdfPart part) {
-  writing_ = part;
+void PdfObjects::Start(int number) {
   const auto index = static_cast<std::size_t>(number);
   if (offsets_.size() <= index) offsets_.resize(index + 1, 0);
   offsets_[index] = offset_;
   if (objectParts_.size() < index) objectParts_.resize(index, PartLetter(PdfPart::kStructure));
-  objectParts_[index - 1] = PartLetter(part);
+  objectParts_[index - 1] = PartLetter(part_);
 }
 
 void PdfObjects::Begin(std::string_view version) {
+  Write("%PDF-");
+  Write(version);
   // Bytes above 127 in a comment tell file transfers that the document is binary.
-  std::string header = "%PDF-" + std::string(version) + "\n%\xE2\xE3\xCF\xD3\n";
-  worker_->Run([this, header = std::move(header)] {
-    writing_ = PdfPart::kStructure;
-    Write(header);
-  });
+  Write("\n%\xE2\xE3\xCF\xD3\n");
 }
 
 void PdfObjects::Object(int number, std::string_view body) {
-  worker_->Run(
-      [this, number, part = part_, body = std::string(body)] { WriteObject(number, part, body); });
-}
-
-void PdfObjects::Stream(int number, std::string_view extra, std::string_view data, bool compress,
-                        int level) {
-  worker_->Run([this, number, part = part_, extra = std::string(extra), data = std::string(data),
-                compress, level] { WriteStream(number, part, extra, data, compress, level); });
-}
-
-void PdfObjects::Finish(int catalog, int info) {
-  worker_->Run([this, count = count_, catalog, info] { WriteEnd(count, catalog, info); });
-  worker_->Drain();
-}
-
-void PdfObjects::WriteObject(int number, PdfPart part, std::string_view body) {
-  Start(number, part);
+  Start(number);
   scratch_.clear();
   AppendUnsigned(scratch_, static_cast<std::uint64_t>(number));
   scratch_ += " 0 obj\n";
@@ -136,8 +112,8 @@ const std::string& PdfObjects::Deflate(std::string_view data, int level) {
   return compressed_;
 }
 
-void PdfObjects::WriteStream(int number, PdfPart part, std::string_view extra,
-                             std::string_view data, bool compress, int level) {
+void PdfObjects::Stream(int number, std::string_view extra, std::string_view data, bool compress,
+                        int level) {
   const std::string_view bytes = compress ? std::string_view(Deflate(data, level)) : data;
   std::string head = "<<";
   head += extra;
@@ -145,7 +121,7 @@ void PdfObjects::WriteStream(int number, PdfPart part, std::string_view extra,
   head += "/Length ";
   AppendUnsigned(head, bytes.size());
   head += ">>\nstream\n";
-  Start(number, part);
+  Start(number);
   std::string opening;
   AppendUnsigned(opening, static_cast<std::uint64_t>(number));
   opening += " 0 obj\n";
@@ -155,17 +131,17 @@ void PdfObjects::WriteStream(int number, PdfPart part, std::string_view extra,
   Write("\nendstream\nendobj\n");
 }
 
-void PdfObjects::WriteEnd(int count, int catalog, int info) {
+void PdfObjects::Finish(int catalog, int info) {
   const std::uint64_t table = offset_;
   std::string xref = "xref\n0 ";
-  AppendUnsigned(xref, static_cast<std::uint64_t>(count) + 1);
+  AppendUnsigned(xref, static_cast<std::uint64_t>(count_) + 1);
   xref += "\n0000000000 65535 f \n";
-  offsets_.resize(static_cast<std::size_t>(count) + 1, 0);
-  for (int number = 1; number <= count; ++number) {
+  offsets_.resize(static_cast<std::size_t>(count_) + 1, 0);
+  for (int number = 1; number <= count_; ++number) {
     if (offsets_[number] == 0) throw std::logic_error("a reserved PDF object was never written");
     xref += Padded(offsets_[number], 10) + " 00000 n \n";
   }
-  writing_ = PdfPart::kStructure;
+  part_ = PdfPart::kStructure;
   Write(xref);
   // The identifier is the digest of everything before the trailer: the same document, the
   // same /ID; any changed byte, another one.
@@ -178,7 +154,7 @@ void PdfObjects::WriteEnd(int count, int catalog, int info) {
   }
   id += ">";
   std::string trailer = "trailer\n<</Size ";
-  AppendUnsigned(trailer, static_cast<std::uint64_t>(count) + 1);
+  AppendUnsigned(trailer, static_cast<std::uint64_t>(count_) + 1);
   trailer += "/Root " + std::to_string(catalog) + " 0 R/Info " + std::to_string(info) + " 0 R/ID[" +
              id + id + "]>>\nstartxref\n";
   AppendUnsigned(trailer, table);

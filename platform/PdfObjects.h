@@ -2,14 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "layout/PrintSurface.h"
 #include "platform/JobOutput.h"
-#include "platform/OrderedWorker.h"
 #include "platform/Sha256.h"
 
 struct libdeflate_compressor;
@@ -34,10 +32,6 @@ char PartLetter(PdfPart part);
 // It also digests the whole document and each of its parts (the bytes of the part's objects
 // in the order written; the header, cross-reference table and trailer are the structure's)
 // for the document's seal.
-//
-// Objects are compressed, digested and written on a thread of their own, in the order given,
-// while the caller lays out what comes next; a failure to write (a full disk) is thrown by a
-// later call, at the latest by Finish. The output is the same bytes as if written at once.
 class PdfObjects {
  public:
   explicit PdfObjects(JobOutput& output);
@@ -57,38 +51,30 @@ class PdfObjects {
               int level = 1);
   // The objects written from now on belong to part (the structure's until said otherwise).
   void SetPart(PdfPart part) { part_ = part; }
-  // Writes the cross-reference table and the trailer naming the catalog and the info, and
-  // waits until everything is written.
+  // Writes the cross-reference table and the trailer naming the catalog and the info.
   void Finish(int catalog, int info);
   // The seal of the document, once Finish has written it; standard is the archival standard
   // it claims.
   DocumentSeal Seal(std::string standard);
 
  private:
-  // What the writing thread does; it alone touches the members below until Finish.
-  void WriteObject(int number, PdfPart part, std::string_view body);
-  void WriteStream(int number, PdfPart part, std::string_view extra, std::string_view data,
-                   bool compress, int level);
-  void WriteEnd(int count, int catalog, int info);
   void Write(std::string_view bytes);
-  // Notes that object number starts here, in part.
-  void Start(int number, PdfPart part);
+  // Notes that object number starts here, in the current part.
+  void Start(int number);
   const std::string& Deflate(std::string_view data, int level);
 
   JobOutput& output_;
-  int count_ = 0;                       // the caller's
-  PdfPart part_ = PdfPart::kStructure;  // the caller's
   std::uint64_t offset_ = 0;
+  int count_ = 0;
   std::vector<std::uint64_t> offsets_;  // by object number; 0 for none
   std::string objectParts_;             // by object number from 1, a part's letter
-  PdfPart writing_ = PdfPart::kStructure;
+  PdfPart part_ = PdfPart::kStructure;
   Sha256 beforeTrailer_;  // the /ID's
   Sha256 whole_;
   std::array<Sha256, 4> parts_;                           // by PdfPart
   std::array<libdeflate_compressor*, 13> compressors_{};  // by level, made when first used
   std::string compressed_;
   std::string scratch_;
-  std::unique_ptr<OrderedWorker> worker_;  // stopped first, before what it uses goes
 };
 
 }  // namespace talbreno::platform
