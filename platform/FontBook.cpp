@@ -3,14 +3,12 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
-#include <iostream>
 #include <memory>
-#include <mutex>
-#include <set>
 
 #include "base/Translation.h"
 #include "platform/CairoCheck.h"
 #include "platform/PrinterError.h"
+#include "platform/WarnOnce.h"
 
 namespace talbreno::platform {
 namespace {
@@ -52,13 +50,9 @@ bool FixedPitch(const FcPattern* pattern) {
 
 // Once per process and font name, whatever the number of surfaces.
 void WarnIfProportional(const std::string& name, const FcPattern* pattern) {
-  static std::mutex guard;
-  static std::set<std::string> warned;
   if (FixedPitch(pattern)) return;
-  std::lock_guard lock(guard);
-  if (!warned.insert(name).second) return;
-  std::cerr << "talbreno: font \"" << name << "\" resolves to \"" << Family(pattern)
-            << "\", which is not fixed-pitch: text columns will not line up\n";
+  WarnOnce("pitch " + name, "font \"" + name + "\" resolves to \"" + Family(pattern) +
+                                "\", which is not fixed-pitch: text columns will not line up");
 }
 
 }  // namespace

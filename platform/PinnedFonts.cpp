@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <iostream>
-#include <mutex>
-#include <set>
 
-#include "platform/PrinterError.h"
 #include "platform/Sha256.h"
+#include "platform/WarnOnce.h"
 
 namespace talbreno::platform {
 namespace {
@@ -25,14 +22,10 @@ bool IsPinnedFont(std::string_view program) {
 }
 
 void WarnIfNotPinned(const std::string& path, std::string_view program) {
-  static std::mutex guard;
-  static std::set<std::string> warned;
   if (IsPinnedFont(program)) return;
-  std::lock_guard lock(guard);
-  if (!warned.insert(path).second) return;
-  std::cerr << "talbreno: the font " << path << " (SHA-256 " << Sha256Hex(program)
-            << ") is not the one the PDF printer was checked with: its documents differ from "
-               "those printed with the pinned font\n";
+  WarnOnce("pinned " + path, "the font " + path + " (SHA-256 " + Sha256Hex(program) +
+                                 ") is not the one the PDF printer was checked with: its "
+                                 "documents differ from those printed with the pinned font");
 }
 
 }  // namespace talbreno::platform
