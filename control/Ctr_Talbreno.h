@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,14 @@ class Ctr_Talbreno {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
 
+ protected:
+  // Whether a first printing runs the archive generation on a second thread and prints each
+  // statement as the generation hands it over. The plain control does not: a host calling
+  // its steps one by one gets them on its own thread.
+  virtual bool PrintsWhileArchiving() const { return false; }
+  // The generation that ran beside the printing has ended, whichever way.
+  virtual void ArchivingEnded() {}
+
  private:
   friend struct Ctr_TalbrenoTestAccess;
 
@@ -67,13 +77,19 @@ class Ctr_Talbreno {
   Utility& TheUtility();
   // Orientation, then the five layout routines over R_ArchiveBordCaisse.
   void PrintStatement();
-  // The statements a first printing archived, from the user's work list.
-  void PrintWorkList();
+  // The archive generation (PickExe) on a second thread, each statement it hands over printed
+  // here meanwhile; their keys go to printedEarly. The generation's failure number.
+  std::uint32_t ArchiveWhilePrinting(DynamicArray& W_RequeteFacturOrg,
+                                     std::vector<std::string>& printedEarly);
+  // The statements a first printing archived, from the user's work list, after those printed
+  // while they were archived.
+  void PrintWorkList(const std::vector<std::string>& printedEarly);
   // A reprint's statements, fund by fund.
   void PrintFundByFund(DynamicArray& funds);
   std::vector<std::string> LastRunKeys(const std::string& fund) const;
   bool PrintArchived(const std::string& key, const StatementKeyFilter* belongs,
                      bool& firstStatement);
+  void PrintRead(const std::string& key, bool& firstStatement, std::size_t failuresBefore);
   // Whether the user asked the run to stop; noted in the run state when they did.
   bool Stopping();
   // Delivers the document, or drops it when it is incomplete.
@@ -89,6 +105,9 @@ class Ctr_Talbreno {
 
   Platform& platform_;
   ControlCollection controls_;
+  // The day euros replaced francs, read once before statements are printed on one thread
+  // while the generation writes on another: the store is then the generation's alone.
+  std::optional<std::optional<double>> changeoverWhileArchiving_;
   bool enabled_ = true;
 
   Int16 W_MaxLignes;

@@ -16,7 +16,11 @@ void Ctr_Talbreno::Recherche_SommeLettre(std::string& Montant) {
   std::optional<double> periodDay;
   // A day that is not known gives euros; a day that could not be read (a storage failure) is
   // the run's failure, noted for its host, and the words are still written in euros.
-  ResumeNext([&] { changeoverDay = words::ChangeoverDay(Variables::TheDatabase.get()); });
+  if (changeoverWhileArchiving_) {
+    changeoverDay = *changeoverWhileArchiving_;
+  } else {
+    ResumeNext([&] { changeoverDay = words::ChangeoverDay(Variables::TheDatabase.get()); });
+  }
   TryStep([&] { periodDay = words::PeriodFirstDay(TheUtility(), W_Periode); });
   const words::Currency currency = words::ChooseCurrency(changeoverDay, periodDay);
 

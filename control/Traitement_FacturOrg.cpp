@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "base/Text.h"
 #include "control/Ctr_Talbreno.h"
 #include "control/Procedure.h"
@@ -37,10 +39,14 @@ void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
   W_NumPage = 0;
   std::string user;
   ResumeNext([&] { user = text::UCase(Procedure::CurrentUserName(platform_)); });
+  // The statements printed while the generation archived them, in the order handed over.
+  std::vector<std::string> printedEarly;
   if (!W_Reprise) {
     if (ResumeNext([&] { F_Tempo->Delete(workitems::StatementListKey(user)); }) != 0) return;
     if (Stopping()) return;
-    const std::uint32_t generation = ResumeNext([&] { PickExe(W_RequeteFacturOrg); });
+    const std::uint32_t generation = PrintsWhileArchiving()
+                                         ? ArchiveWhilePrinting(W_RequeteFacturOrg, printedEarly)
+                                         : ResumeNext([&] { PickExe(W_RequeteFacturOrg); });
     ResumeNext([&] { F_Tempo->Delete(workitems::SelectionKey(user)); });
     R_Tempo.reset();
     if (generation != 0) return;
@@ -51,7 +57,9 @@ void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
       kErrNotFound, [&] { R_Tempo = F_Tempo->Read(workitems::StatementListKey(user)); });
   if (listRead == kErrNotFound) {
     R_Tempo.reset();
-    // A first printing whose generation left no work list has nothing of its own to print.
+    // A first printing whose generation left no work list has nothing of its own to print,
+    // and cannot show that what it printed early is what was archived.
+    if (!printedEarly.empty()) DocumentIncomplete = true;
     if (!W_Reprise) return;
   } else if (listRead != 0) {
     DocumentIncomplete = true;
@@ -60,18 +68,29 @@ void Ctr_Talbreno::Traitement_FacturOrg(DynamicArray& W_RequeteFacturOrg) {
   if (W_Reprise) {
     PrintFundByFund(W_RequeteFacturOrg);
   } else {
-    PrintWorkList();
+    PrintWorkList(printedEarly);
   }
   if (SkippedFailureCount != failuresBefore) DocumentIncomplete = true;
 }
 
-void Ctr_Talbreno::PrintWorkList() {
+// The work list's statements after those printed while they were archived. What was printed
+// early must be the list's first statements in its order: anything else is a document that
+// does not match the archive, and it is dropped.
+void Ctr_Talbreno::PrintWorkList(const std::vector<std::string>& printedEarly) {
   Int16 count = 0;
   ResumeNext([&] { count = R_Tempo->DCount(1); });
-  bool firstStatement = true;
+  if (printedEarly.size() > static_cast<std::size_t>(std::max<int>(count, 0))) {
+    DocumentIncomplete = true;
+  }
+  bool firstStatement = printedEarly.empty();
   for (Int16 item = 1; item <= count; ++item) {
     std::string key;
     ResumeNext([&] { key = R_Tempo->Value(1, item); });
+    const auto place = static_cast<std::size_t>(item - 1);
+    if (place < printedEarly.size()) {
+      if (printedEarly[place] != key) DocumentIncomplete = true;
+      continue;
+    }
     if (!PrintArchived(key, nullptr, firstStatement)) return;
   }
 }
@@ -127,11 +146,18 @@ bool Ctr_Talbreno::PrintArchived(const std::string& key, const StatementKeyFilte
   const bool read = ResumeNext([&] { R_ArchiveBordCaisse = F_ArchiveBordCaisse->Read(key); }) == 0;
   if (!read) return true;
   if (belongs != nullptr && !belongs->MatchesRecord(*R_ArchiveBordCaisse)) return true;
+  PrintRead(key, firstStatement, failuresBefore);
+  return true;
+}
+
+// The statement in R_ArchiveBordCaisse, on a page of its own after the first, noted when it
+// printed with no failure since failuresBefore.
+void Ctr_Talbreno::PrintRead(const std::string& key, bool& firstStatement,
+                             std::size_t failuresBefore) {
   if (!firstStatement) ResumeNext([&] { platform_.Printer().NewPage(); });
   firstStatement = false;
   PrintStatement();
   if (SkippedFailureCount == failuresBefore) StatementsPrinted.push_back(key);
-  return true;
 }
 
 bool Ctr_Talbreno::Stopping() {

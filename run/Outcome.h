@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,5 +81,14 @@ struct Outcome {
     if (!failure) failure = Failure{stage, number, message};
   }
 };
+
+// A first printing notes its outcome from two threads: the archive generation's on one (the
+// database's watcher), the printing's on the other (the control, the platform). Each note, and
+// each reading of the outcome while the run goes on, holds this lock. One lock serves the
+// process, as its runs never overlap: they share the control's run state.
+inline std::mutex& OutcomeLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 }  // namespace talbreno::run

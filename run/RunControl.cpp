@@ -18,16 +18,25 @@ int InvoicesOn(const Record& statement) {
 
 }  // namespace
 
-void RunControl::StartRun(Outcome& outcome, const Request& request, orbalink::Store* undoneIn) {
+void RunControl::StartRun(Outcome& outcome, const Request& request, orbalink::Store* undoneIn,
+                          bool whileArchiving) {
   outcome_ = &outcome;
   request_ = &request;
   undoneIn_ = undoneIn;
+  whileArchiving_ = whileArchiving;
 }
 
 void RunControl::EndRun() {
   outcome_ = nullptr;
   request_ = nullptr;
   undoneIn_ = nullptr;
+  whileArchiving_ = false;
+}
+
+void RunControl::ArchivingEnded() {
+  if (outcome_ == nullptr || outcome_->statements == 0) return;
+  const std::lock_guard noting(OutcomeLock());
+  host_.Progress(*outcome_);
 }
 
 void RunControl::Traitement_OrgPriseChg(DynamicArray& W_Requete) {
@@ -60,6 +69,7 @@ void RunControl::SummariseArchived(orbalink::Store& store) {
 
 void RunControl::PageBegun() {
   if (outcome_ == nullptr) return;
+  const std::lock_guard noting(OutcomeLock());
   ++outcome_->pages;
   if (Variables::W_NumPage == 1) {
     ++outcome_->statements;

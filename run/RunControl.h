@@ -24,14 +24,20 @@ class RunControl : public PageCountingControl {
       : PageCountingControl(platform), platform_(platform), host_(host) {}
 
   // A run of request begins, noted in outcome; undoneIn, when given, is the store a preview
-  // undoes its run in. Both must outlive the run.
-  void StartRun(Outcome& outcome, const Request& request, orbalink::Store* undoneIn);
+  // undoes its run in. Both must outlive the run. whileArchiving: a first printing prints each
+  // statement on this thread while the generation writes the next on another; otherwise, or
+  // outside a run (a host calling the steps itself), they come one after the other.
+  void StartRun(Outcome& outcome, const Request& request, orbalink::Store* undoneIn,
+                bool whileArchiving);
   void EndRun();
 
   void Traitement_OrgPriseChg(DynamicArray& W_Requete) override;
 
  protected:
   void PageBegun() override;
+  bool PrintsWhileArchiving() const override { return outcome_ != nullptr && whileArchiving_; }
+  // The host hears the statements archived as soon as they are known.
+  void ArchivingEnded() override;
 
  private:
   // What each statement the undone run archived says of itself, read before it goes.
@@ -42,6 +48,7 @@ class RunControl : public PageCountingControl {
   Outcome* outcome_ = nullptr;
   const Request* request_ = nullptr;
   orbalink::Store* undoneIn_ = nullptr;
+  bool whileArchiving_ = false;
 };
 
 }  // namespace talbreno::run

@@ -52,7 +52,10 @@ PrintSurface& RunPlatform::Printer() {
 }
 
 void RunPlatform::MsgBox(const std::string& text, const std::string& title) {
-  if (outcome_ != nullptr) outcome_->messages.push_back(title + ": " + text);
+  if (outcome_ != nullptr) {
+    const std::lock_guard noting(OutcomeLock());
+    outcome_->messages.push_back(title + ": " + text);
+  }
   if (holding_) {
     held_.push_back({text, title});
     return;
@@ -88,6 +91,7 @@ void RunPlatform::WatchedSurface::EndDoc() {
 
 void RunPlatform::WatchedSurface::Failed(const std::exception& failure) const {
   if (platform_.outcome_ == nullptr) return;
+  const std::lock_guard noting(OutcomeLock());
   platform_.outcome_->Fail(FailureStage::kPrinting, NumberOf(failure), failure.what());
 }
 

@@ -147,7 +147,10 @@ Outcome Runner::RunOnce(const Request& request, const std::shared_ptr<Database>&
   platform_.StartRun(
       outcome, previewing, request,
       AttributeOf(store, "TABLES", server::tables::kDepartement, server::tables::kNom), store);
-  control_.StartRun(outcome, request, previewing ? &store : nullptr);
+  // The generation runs on a second thread only against the store itself: a host's own
+  // database object, wrapped around it, may not be safe to call from another thread.
+  const bool storeItself = dynamic_cast<orbalink::Store*>(database.get()) != nullptr;
+  control_.StartRun(outcome, request, previewing ? &store : nullptr, storeItself);
   DynamicArray funds = FundList(request.funds);
   try {
     control_.Impression(funds);

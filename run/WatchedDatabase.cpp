@@ -32,6 +32,7 @@ std::shared_ptr<DynamicArray> WatchedDatabase::Execute(const std::string& reques
   try {
     answer = DatabaseWrapper::Execute(request, option, status);
   } catch (const std::exception& failure) {
+    const std::lock_guard noting(OutcomeLock());
     outcome_.Fail(FailureStage::kGeneration, NumberOf(failure), failure.what());
     if (NumberOf(failure) == kErrCommitUnknown && IsGeneration(request)) {
       outcome_.billingUnknown = true;
@@ -47,9 +48,11 @@ std::shared_ptr<DynamicArray> WatchedDatabase::Execute(const std::string& reques
 void WatchedDatabase::NoteArchived() {
   try {
     const auto list = OpenFile(workitems::kFile)->Read(workitems::StatementListKey(user_));
+    const std::lock_guard noting(OutcomeLock());
     for (long key = 1; key <= list->DCount(1); ++key)
       outcome_.archived.push_back(list->Value(1, key));
   } catch (const std::exception& failure) {
+    const std::lock_guard noting(OutcomeLock());
     outcome_.Fail(FailureStage::kWorkList, NumberOf(failure), failure.what());
   }
 }

@@ -6,6 +6,7 @@
 #include "base/Translation.h"
 #include "data/DbError.h"
 #include "data/GenerationRequest.h"
+#include "data/StatementFeed.h"
 #include "data/WorkItems.h"
 #include "server/ArchiveRecord.h"
 #include "server/Files.h"
@@ -241,11 +242,20 @@ class Generation {
       head.parts = static_cast<long>(statements.size());
       head.firstPart = firstPart;
       RefuseExisting(head.key);
-      archive_->Write(head.key,
-                      RecordText(ComposeArchive(head, texts, LayOutTable(printed, widths))));
+      std::string record = RecordText(ComposeArchive(head, texts, LayOutTable(printed, widths)));
+      archive_->Write(head.key, record);
+      HandOver(head.key, std::move(record));
       for (const InvoiceLine& line : printed) Find(invoices, line.key).statement = keys.size();
       keys.push_back(head.key);
       std::vector<InvoiceLine>().swap(printed);
+    }
+  }
+
+  // A run printing while it archives lays this statement out on its own thread now, rather
+  // than reading it back once the generation has committed.
+  static void HandOver(const std::string& key, std::string record) {
+    if (talbreno::StatementFeed* feed = talbreno::StatementFeed::OfThisThread()) {
+      feed->Put({key, std::move(record)});
     }
   }
 

@@ -547,14 +547,17 @@ TEST_F(RunTest, OnATerminalTheCountsGrowOnOneLine) {
   app::Console console{in, out, err, false, true};
   NoSpooler spooler;
   ASSERT_EQ(app::RunStatements(request, spooler, console), app::ExitCode::kDone) << err.str();
-  // Out of the statements the generation archived, known before the first page.
   std::smatch printed;
   const std::string report = out.str();
   ASSERT_TRUE(std::regex_search(
       report, printed, std::regex("^Printed ([0-9]+) statements? \\(([0-9]+ pages?)\\) to ")));
   const std::string total = printed[1].str();
-  EXPECT_THAT(err.str(), StartsWith("\rprinted 1/" + total + " statements, 1 page\rprinted 1/" +
-                                    total + " statements, 2 pages"));
+  // The statements print while the generation archives them: the first counts may come before
+  // it has said how many it archived, and are then out of none.
+  const std::string first = "printed 1(/" + total + " statements| statement), ";
+  EXPECT_TRUE(
+      std::regex_search(err.str(), std::regex("^\\r" + first + "1 page\\r" + first + "2 pages")))
+      << err.str();
   // The last counts shown are the run's.
   EXPECT_THAT(err.str(), ::testing::EndsWith("\rprinted " + total + "/" + total + " statements, " +
                                              printed[2].str() + "\n"));
