@@ -1,6 +1,10 @@
 #include <exception>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "control/Ctr_Talbreno.h"
 #include "control/ResumeNext.h"
 #include "control/Variables.h"
@@ -35,6 +39,15 @@ class GenerationThread {
   std::thread thread_;
 };
 
+// The generation's thread allocates from a pool of its own (glibc gives each thread its
+// arena), which cannot reuse what this thread has freed: the selection's sorting, a month's
+// keys. Given back to the system first, it does not stay resident beside the generation.
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 // Two cores for the month: while the generation composes and writes the next statement, this
@@ -52,6 +65,7 @@ std::uint32_t Ctr_Talbreno::ArchiveWhilePrinting(DynamicArray& W_RequeteFacturOr
     return ResumeNext([&] { PickExe(W_RequeteFacturOrg); });
   }
   changeoverWhileArchiving_ = changeover;
+  GiveBackFreedMemory();
   StatementFeed feed(kStatementsAhead);
   std::exception_ptr failure;
   {

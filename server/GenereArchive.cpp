@@ -237,12 +237,13 @@ class Generation {
       }
     }
     const long firstPart = number + 1;
-    for (auto& [printed, widths] : statements) {
+    for (CutStatement& statement : statements) {
+      std::vector<InvoiceLine>& printed = statement.lines;
       StatementHead head = Head(fundIndex, activity, ++number);
       head.parts = static_cast<long>(statements.size());
       head.firstPart = firstPart;
       RefuseExisting(head.key);
-      std::string record = RecordText(ComposeArchive(head, texts, LayOutTable(printed, widths)));
+      std::string record = RecordText(ComposeArchive(head, texts, statement.LaidOut()));
       archive_->Write(head.key, record);
       HandOver(head.key, std::move(record));
       for (const InvoiceLine& line : printed) Find(invoices, line.key).statement = keys.size();

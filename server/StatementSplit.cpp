@@ -51,17 +51,34 @@ std::vector<std::vector<InvoiceLine>> CutBefore(std::vector<InvoiceLine> lines, 
                                    std::make_move_iterator(lines.end()))};
 }
 
+std::vector<CutStatement> Cut(std::vector<InvoiceLine> lines, bool whole);
+
 }  // namespace
 
+Table CutStatement::LaidOut() {
+  if (!table) return LayOutTable(lines, widths);
+  Table laidOut = std::move(*table);
+  table.reset();
+  return laidOut;
+}
+
 std::vector<CutStatement> CutForThePage(std::vector<InvoiceLine> lines) {
+  return Cut(std::move(lines), true);
+}
+
+namespace {
+
+// whole: lines are a month not cut yet, which keeps its table when it fits. A part's table
+// goes at once, so that a fund's month is never held laid out whole.
+std::vector<CutStatement> Cut(std::vector<InvoiceLine> lines, bool whole) {
   std::size_t cut = 0;
   try {
-    // Laid out only to learn whether it fits and in what widths: the table goes at once, so
-    // that a fund's month is never held laid out whole.
+    Table table = LayOutTable(lines);
     std::vector<std::size_t> widths;
-    for (const std::string& rule : LayOutTable(lines).widths) widths.push_back(rule.size());
+    for (const std::string& rule : table.widths) widths.push_back(rule.size());
     std::vector<CutStatement> one;
-    one.push_back({std::move(lines), std::move(widths)});
+    one.push_back({std::move(lines), std::move(widths), std::nullopt});
+    if (whole) one.back().table = std::move(table);
     return one;
   } catch (const NamesTooWide& names) {
     cut = names.SplitBefore();
@@ -72,19 +89,21 @@ std::vector<CutStatement> CutForThePage(std::vector<InvoiceLine> lines) {
   std::vector<CutStatement> statements;
   auto parts = cut > 0 ? CutBefore(std::move(lines), cut) : Halves(std::move(lines));
   for (auto& part : parts) {
-    for (auto& statement : CutForThePage(std::move(part))) {
+    for (auto& statement : Cut(std::move(part), false)) {
       statements.push_back(std::move(statement));
     }
   }
   return statements;
 }
 
+}  // namespace
+
 std::vector<std::pair<std::vector<InvoiceLine>, Table>> LayOutForThePage(
     std::vector<InvoiceLine> lines) {
   std::vector<std::pair<std::vector<InvoiceLine>, Table>> statements;
-  for (auto& [part, widths] : CutForThePage(std::move(lines))) {
-    Table table = LayOutTable(part, widths);
-    statements.emplace_back(std::move(part), std::move(table));
+  for (CutStatement& statement : CutForThePage(std::move(lines))) {
+    Table table = statement.LaidOut();
+    statements.emplace_back(std::move(statement.lines), std::move(table));
   }
   return statements;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,12 +28,17 @@ std::vector<std::vector<InvoiceLine>> SplitIntoStatements(std::vector<InvoiceLin
 // statement is halved, again if need be, rather than refused. One whose names need more room
 // to print apart than its figures leave is cut before the last of the people (or providers)
 // alike in that room, again if need be, rather than print them alike. A single invoice too
-// wide for the page is refused (TooWideForThePage). Only the lines and their columns' widths
-// are kept: a caller lays out one statement at a time with them, so that the month is never
-// held laid out and no statement is fitted twice.
+// wide for the page is refused (TooWideForThePage). A month that fits one statement keeps
+// the table it was laid out in; the parts of a cut month keep only their lines and their
+// columns' widths, and a caller lays them out one at a time with them (LaidOut), so that the
+// month is never held laid out and no statement is fitted twice.
 struct CutStatement {
   std::vector<InvoiceLine> lines;
   std::vector<std::size_t> widths;  // LayOutTable's for them, one a column
+  std::optional<Table> table;       // LayOutTable's, for a month that was not cut
+
+  // The statement's table, taken: the one kept, or the lines laid out in widths.
+  Table LaidOut();
 };
 std::vector<CutStatement> CutForThePage(std::vector<InvoiceLine> lines);
 
