@@ -143,6 +143,10 @@ std::vector<std::string> FundArguments() {
 bench::CommandCost RunOnCopy(const std::string& database, std::vector<std::string> command,
                              const std::string& copy, const std::string& document) {
   fs::copy_file(database, copy, fs::copy_options::overwrite_existing);
+  // The kernel writes the copy's gigabyte back for seconds after copy_file returns: on a
+  // two-core machine that takes a core from whichever command is timed next, all the more
+  // as the bench runs under nice. Written back first, it is no command's cost.
+  ::sync();
   for (std::string& argument : command) {
     if (argument == "COPY") argument = copy;
     if (argument == "DOCUMENT") argument = document;

@@ -1,6 +1,7 @@
 #include "server/ShortNames.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -20,23 +21,22 @@ using names::PartsOf;
 using Forms = std::map<std::string, std::string>;
 
 struct Entry {
-  Parts parts;
+  const Parts* parts;
   long long letters = 1;  // of the shortened part
   std::string form;
 };
 
 bool CanTakeALetter(const std::string& name, const Entry& entry, long long width) {
-  return Length(name) > width && entry.letters < Length(entry.parts.shortened);
+  return Length(name) > width && entry.letters < Length(entry.parts->shortened);
 }
 
-using Entries = std::map<std::string, Entry>;
-using Group = std::vector<const std::string*>;  // names printing alike, keys of Entries
+using Named = std::pair<const std::string, Entry>;  // a name and where it stands
+using Group = std::vector<Named*>;                  // names printing alike
 
-// How many names of group keep each kept part (surname, place).
-std::map<std::string, int> KeptParts(const Group& group, const Entries& entries) {
-  std::map<std::string, int> count;
-  for (const std::string* name : group) ++count[entries.at(*name).parts.kept];
-  return count;
+// How many names of group keep the kept part (surname, place) kept.
+long Keeping(const Group& group, const std::string& kept) {
+  return std::count_if(group.begin(), group.end(),
+                       [&](const Named* other) { return other->second.parts->kept == kept; });
 }
 
 // The names of an alike group that take one more letter of their shortened part: those that
@@ -44,31 +44,46 @@ std::map<std::string, int> KeptParts(const Group& group, const Entries& entries)
 // they would only cut shorter a surname that prints like another one. When that letter makes
 // some whole, only those take it: "François" then stands apart from "Françoi." (Françoise),
 // with no column more.
-Group Lengthened(const Group& group, const Entries& entries, long long width) {
-  const std::map<std::string, int> kept = KeptParts(group, entries);
+Group Lengthened(const Group& group, long long width) {
   Group taking;
   Group completed;
-  for (const std::string* name : group) {
-    const Entry& entry = entries.at(*name);
-    if (kept.at(entry.parts.kept) < 2 || !CanTakeALetter(*name, entry, width)) continue;
-    taking.push_back(name);
-    if (entry.letters + 1 >= Length(entry.parts.shortened)) completed.push_back(name);
+  for (Named* named : group) {
+    const Entry& entry = named->second;
+    if (Keeping(group, entry.parts->kept) < 2 || !CanTakeALetter(named->first, entry, width)) {
+      continue;
+    }
+    taking.push_back(named);
+    if (entry.letters + 1 >= Length(entry.parts->shortened)) completed.push_back(named);
   }
   return completed.empty() ? taking : completed;
+}
+
+// Each name with its parts, which are the same at every width tried.
+using NamesWithParts = std::vector<std::pair<std::string, Parts>>;
+
+NamesWithParts WithParts(const std::set<std::string>& names, NameKind kind) {
+  NamesWithParts named;
+  named.reserve(names.size());
+  for (const std::string& name : names) named.emplace_back(name, PartsOf(name, kind));
+  return named;
 }
 
 // The names of a column by the form each prints as, and the forms more than one prints as.
 class Separation {
  public:
   // everyGroup: Separate goes on past names it cannot tell apart, to find every such group.
-  Separation(long long width, bool everyGroup) : width_(width), everyGroup_(everyGroup) {}
+  // Names are added at most names times: each keeps its place.
+  Separation(long long width, bool everyGroup, std::size_t names)
+      : width_(width), everyGroup_(everyGroup) {
+    entries_.reserve(names);
+  }
 
-  // False when name cannot be within the width.
-  bool Add(const std::string& name, NameKind kind) {
-    auto [at, added] = entries_.emplace(name, Entry{PartsOf(name, kind), 1, {}});
-    const auto form = Form(name, at->second.parts, width_, 1);
-    if (!form) return Stuck(name, {&at->first});  // a group of its own
-    Place(at->first, *form);
+  // False when name cannot be within the width. parts must outlive the separation.
+  bool Add(const std::string& name, const Parts& parts) {
+    Named& named = entries_.emplace_back(name, Entry{&parts, 1, {}});
+    const auto form = Form(name, parts, width_, 1);
+    if (!form) return Stuck(name, {&named});  // a group of its own
+    Place(named, *form);
     return true;
   }
 
@@ -90,7 +105,7 @@ class Separation {
     std::vector<std::set<std::string>> groups;
     for (const auto& [form, group] : stuck_) {
       groups.emplace_back();
-      for (const std::string* name : group) groups.back().insert(*name);
+      for (const Named* named : group) groups.back().insert(named->first);
     }
     return groups;
   }
@@ -102,20 +117,20 @@ class Separation {
   }
 
  private:
-  void Place(const std::string& name, const std::string& form) {
-    entries_.at(name).form = form;
+  void Place(Named& named, const std::string& form) {
+    named.second.form = form;
     if (const auto stuck = stuck_.find(form); stuck != stuck_.end()) {
-      stuck->second.push_back(&name);  // alike with names already given up on
+      stuck->second.push_back(&named);  // alike with names already given up on
       return;
     }
     Group& group = byForm_[form];
-    group.push_back(&name);
+    group.push_back(&named);
     if (group.size() > 1) alike_.insert(form);
   }
 
-  void Remove(const std::string& name, const std::string& form) {
+  void Remove(Named& named, const std::string& form) {
     Group& group = byForm_.at(form);
-    group.erase(std::find(group.begin(), group.end(), &name));
+    group.erase(std::find(group.begin(), group.end(), &named));
   }
 
   bool Stuck(const std::string& form, Group group) {
@@ -127,15 +142,15 @@ class Separation {
   bool Lengthen(const std::string& form) {
     const Group group = byForm_.at(form);
     if (group.size() < 2) return true;  // a name left it since it was found alike
-    const Group taking = Lengthened(group, entries_, width_);
+    const Group taking = Lengthened(group, width_);
     if (taking.empty()) return Stuck(form, group);
-    for (const std::string* name : taking) {
-      Entry& entry = entries_.at(*name);
+    for (Named* named : taking) {
+      Entry& entry = named->second;
       entry.letters += 1;
-      const auto next = Form(*name, entry.parts, width_, entry.letters);
+      const auto next = Form(named->first, *entry.parts, width_, entry.letters);
       if (!next) return Stuck(form, byForm_.at(form));
-      Remove(*name, form);
-      Place(*name, *next);
+      Remove(*named, form);
+      Place(*named, *next);
     }
     if (byForm_.at(form).size() > 1) alike_.insert(form);
     return true;
@@ -143,7 +158,7 @@ class Separation {
 
   long long width_;
   bool everyGroup_;
-  Entries entries_;
+  std::vector<Named> entries_;  // in the order added, never moved once reserved
   std::unordered_map<std::string, Group> byForm_;
   std::set<std::string> alike_;
   std::map<std::string, Group> stuck_;  // by the form they print alike in
@@ -156,12 +171,11 @@ struct Attempt {
   std::vector<std::set<std::string>> alike;
 };
 
-Attempt FormsApart(const std::set<std::string>& names, NameKind kind, long long width,
-                   bool everyGroup = false) {
-  Separation separation(width, everyGroup);
+Attempt FormsApart(const NamesWithParts& names, long long width, bool everyGroup = false) {
+  Separation separation(width, everyGroup, names.size());
   bool placed = true;
-  for (const std::string& name : names) {
-    placed = separation.Add(name, kind) && placed;
+  for (const auto& [name, parts] : names) {
+    placed = separation.Add(name, parts) && placed;
     if (!placed && !everyGroup) break;
   }
   if (!separation.Separate() || !placed) return {std::nullopt, separation.Alike()};
@@ -176,10 +190,18 @@ std::set<std::string> NormalizedNames(const std::set<std::string>& names) {
 
 }  // namespace
 
+// The names told apart, normalized, each with its parts.
+struct ApartWidths::Names {
+  NamesWithParts named;
+};
+
 ApartWidths::ApartWidths(const std::set<std::string>& names, NameKind kind)
-    : normal_(NormalizedNames(names)), kind_(kind) {
-  for (const std::string& name : normal_) longest_ = std::max(longest_, Length(name));
+    : names_(std::make_unique<Names>(Names{WithParts(NormalizedNames(names), kind)})) {
+  for (const auto& [name, parts] : names_->named) longest_ = std::max(longest_, Length(name));
 }
+
+ApartWidths::ApartWidths(ApartWidths&&) noexcept = default;
+ApartWidths::~ApartWidths() = default;
 
 std::size_t ApartWidths::NarrowestFrom(std::size_t atLeast) {
   auto width = static_cast<long long>(atLeast);
@@ -191,7 +213,7 @@ std::size_t ApartWidths::NarrowestFrom(std::size_t atLeast) {
 bool ApartWidths::Apart(long long width) {
   const auto known = apart_.find(width);
   if (known != apart_.end()) return known->second;
-  const bool apart = FormsApart(normal_, kind_, width).forms.has_value();
+  const bool apart = FormsApart(names_->named, width).forms.has_value();
   apart_.emplace(width, apart);
   return apart;
 }
@@ -201,10 +223,10 @@ std::size_t NarrowestApart(const std::set<std::string>& names, NameKind kind, st
 }
 
 Forms ShortNames(const std::set<std::string>& names, std::size_t width, NameKind kind) {
-  const std::set<std::string> normal = NormalizedNames(names);
+  const NamesWithParts normal = WithParts(NormalizedNames(names), kind);
   // A width where the rules leave two alike may come above one where they do not.
   for (auto tried = static_cast<long long>(width); tried > 0; --tried) {
-    const auto forms = FormsApart(normal, kind, tried).forms;
+    const auto forms = FormsApart(normal, tried).forms;
     if (!forms) continue;
     Forms printed;
     for (const std::string& name : names) printed.emplace(name, forms->at(Normalized(name)));
@@ -217,7 +239,8 @@ Forms ShortNames(const std::set<std::string>& names, std::size_t width, NameKind
 std::vector<std::set<std::string>> AlikeIn(const std::set<std::string>& names, std::size_t width,
                                            NameKind kind) {
   const auto alike =
-      FormsApart(NormalizedNames(names), kind, static_cast<long long>(width), true).alike;
+      FormsApart(WithParts(NormalizedNames(names), kind), static_cast<long long>(width), true)
+          .alike;
   std::vector<std::set<std::string>> groups(alike.size());
   for (const std::string& name : names) {
     for (std::size_t g = 0; g < alike.size(); ++g) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,13 +38,16 @@ std::size_t NarrowestApart(const std::set<std::string>& names, NameKind kind, st
 class ApartWidths {
  public:
   ApartWidths(const std::set<std::string>& names, NameKind kind);
+  ApartWidths(ApartWidths&&) noexcept;
+  ~ApartWidths();
   std::size_t NarrowestFrom(std::size_t atLeast);
 
  private:
+  struct Names;
+
   bool Apart(long long width);
 
-  std::set<std::string> normal_;
-  NameKind kind_;
+  std::unique_ptr<Names> names_;
   long long longest_ = 0;
   std::map<long long, bool> apart_;  // by width tried
 };
