@@ -114,7 +114,8 @@ Groups KeptInvoices(File& invoices, std::vector<std::string> keys, const Run& ru
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   Groups groups;
   for (std::string& key : keys) {
-    const auto item = ReadOrFail(invoices, key, Tr("invoice {1} of the selection", {key}));
+    const auto item =
+        ReadOrFail(invoices, key, [&] { return Tr("invoice {1} of the selection", {key}); });
     if (!item->Value(facturorg::kBordereau).empty()) continue;
     const std::string period = item->Value(facturorg::kPeriode);
     if (!IsPeriod(period)) {

@@ -9,12 +9,17 @@ namespace server {
 
 std::shared_ptr<talbreno::Record> ReadOrFail(talbreno::File& file, const std::string& key,
                                              const std::string& what) {
+  return ReadOrFail(file, key, [&] { return what; });
+}
+
+std::shared_ptr<talbreno::Record> ReadOrFail(talbreno::File& file, const std::string& key,
+                                             const std::function<std::string()>& what) {
   try {
     return file.Read(key);
   } catch (const talbreno::DbError& error) {
     if (error.Number() != talbreno::kErrNotFound) throw;
     throw RunFailure(
-        talbreno::Tr("{1}, which {2} does not hold (no item \"{3}\")", {what, file.Name(), key}));
+        talbreno::Tr("{1}, which {2} does not hold (no item \"{3}\")", {what(), file.Name(), key}));
   }
 }
 
@@ -33,16 +38,28 @@ Lookups::Lookups(talbreno::Database& database)
 
 const talbreno::DynamicArray& Lookups::Cached(
     std::map<std::string, std::shared_ptr<talbreno::Record>>& cache, talbreno::File& file,
-    const std::string& key, const std::string& what) {
+    const std::string& key, const std::function<std::string()>& what) {
   auto found = cache.find(key);
   if (found == cache.end()) found = cache.emplace(key, ReadOrFail(file, key, what)).first;
   return *found->second;
 }
 
+namespace {
+
+// Hundredths for an invoice. The words naming it are put together only when the amount is
+// wrong: a month's run reads hundreds of thousands of amounts that are not.
+std::int64_t InvoiceHundredths(const talbreno::DynamicArray& invoice, long attribute,
+                               const std::string& key) {
+  if (const auto value = ParseHundredths(invoice.Value(attribute))) return *value;
+  return Hundredths(invoice, attribute, talbreno::Tr("invoice {1}", {key}));
+}
+
+}  // namespace
+
 InvoiceLine Lookups::Line(const std::string& key, const talbreno::DynamicArray& invoice,
                           bool invoiceInFrancs, bool statementInFrancs) {
   namespace f = facturorg;
-  const std::string what = talbreno::Tr("invoice {1}", {key});
+  const auto what = [&] { return talbreno::Tr("invoice {1}", {key}); };
   InvoiceLine line;
   line.key = key;
   line.civilAide = invoice.Value(f::kCivilAide);
@@ -51,23 +68,24 @@ InvoiceLine Lookups::Line(const std::string& key, const talbreno::DynamicArray& 
   line.accord = invoice.Value(f::kAccord);
 
   const std::string providerKey = invoice.Value(f::kAssociation);
-  const auto& provider = Cached(association_, *associations_, providerKey,
-                                talbreno::Tr("{1} names the provider {2}", {what, providerKey}));
+  const auto& provider = Cached(association_, *associations_, providerKey, [&] {
+    return talbreno::Tr("{1} names the provider {2}", {what(), providerKey});
+  });
   line.provider = provider.Value(association::kNomCourt);
   if (line.provider.empty()) line.provider = provider.Value(association::kNom);
   const std::string sectorKey = invoice.Value(f::kSecteur);
-  line.sector = Cached(sector_, *sectors_, sectorKey,
-                       talbreno::Tr("{1} names the sector {2}", {what, sectorKey}))
-                    .Value(secteur::kLibelle);
-  line.hoursPlanned = Hundredths(invoice, f::kHeuresAccord, what);
+  line.sector = Cached(sector_, *sectors_, sectorKey, [&] {
+                  return talbreno::Tr("{1} names the sector {2}", {what(), sectorKey});
+                }).Value(secteur::kLibelle);
+  line.hoursPlanned = InvoiceHundredths(invoice, f::kHeuresAccord, key);
   line.gir = invoice.Value(f::kGirAccord);
 
-  line.hoursDone = Hundredths(invoice, f::kHeures, what);
-  line.rate = Hundredths(invoice, f::kTauxHoraire, what);
-  line.gross = Hundredths(invoice, f::kMontantBrut, what);
-  line.shareRate = Hundredths(invoice, f::kTauxParticipation, what);
-  line.share = Hundredths(invoice, f::kParticipation, what);
-  line.net = Hundredths(invoice, f::kMontantNet, what);
+  line.hoursDone = InvoiceHundredths(invoice, f::kHeures, key);
+  line.rate = InvoiceHundredths(invoice, f::kTauxHoraire, key);
+  line.gross = InvoiceHundredths(invoice, f::kMontantBrut, key);
+  line.shareRate = InvoiceHundredths(invoice, f::kTauxParticipation, key);
+  line.share = InvoiceHundredths(invoice, f::kParticipation, key);
+  line.net = InvoiceHundredths(invoice, f::kMontantNet, key);
   if (invoiceInFrancs && !statementInFrancs) {
     line.rate = FrancsToEuroCents(line.rate);
     line.gross = FrancsToEuroCents(line.gross);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -40,6 +41,10 @@ class NamesTooWide : public TooWideForThePage {
 // provider A01") is missing from file.
 std::shared_ptr<talbreno::Record> ReadOrFail(talbreno::File& file, const std::string& key,
                                              const std::string& what);
+// The same, what's words put together only when the item is missing: a month's run reads
+// hundreds of thousands of items that are there.
+std::shared_ptr<talbreno::Record> ReadOrFail(talbreno::File& file, const std::string& key,
+                                             const std::function<std::string()>& what);
 
 // A whole number of hundredths from attribute of item; a RunFailure naming both otherwise.
 std::int64_t Hundredths(const talbreno::DynamicArray& item, long attribute,
@@ -57,7 +62,7 @@ class Lookups {
  private:
   const talbreno::DynamicArray& Cached(
       std::map<std::string, std::shared_ptr<talbreno::Record>>& cache, talbreno::File& file,
-      const std::string& key, const std::string& what);
+      const std::string& key, const std::function<std::string()>& what);
 
   std::shared_ptr<talbreno::File> associations_;
   std::shared_ptr<talbreno::File> sectors_;
