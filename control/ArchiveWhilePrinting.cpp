@@ -17,9 +17,11 @@ using namespace Variables;
 
 namespace {
 
-// Statements the generation may run ahead of the printer by: enough that neither waits on
-// the other's slower statement, few enough that the month is never held laid out.
-constexpr std::size_t kStatementsAhead = 2;
+// The statements' text the generation may run ahead of the printer by: the bench's month of
+// 20,000 invoices whole (12 statements, 2.5 MiB), so that the generation marks the invoices
+// billed while the printer catches up, a tenth off the run; two to four statements of its
+// month of 100,000 (up to 2.2 MiB each), so that a large month is never held laid out.
+constexpr std::size_t kBytesAhead = std::size_t{4} << 20;
 
 // Ends the generation's thread however the printing ends: the feed is abandoned first, so
 // that a generation waiting to hand over a statement goes on to its end instead.
@@ -66,7 +68,7 @@ std::uint32_t Ctr_Talbreno::ArchiveWhilePrinting(DynamicArray& W_RequeteFacturOr
   }
   changeoverWhileArchiving_ = changeover;
   GiveBackFreedMemory();
-  StatementFeed feed(kStatementsAhead);
+  StatementFeed feed(kBytesAhead);
   std::exception_ptr failure;
   {
     const GenerationThread generation(feed, std::thread([&] {

@@ -9,8 +9,13 @@ thread_local StatementFeed* currentFeed = nullptr;
 
 void StatementFeed::Put(Statement statement) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return abandoned_ || waiting_.size() < depth_; });
+  // One statement always goes in, however long: a statement larger than the budget waits
+  // only for the feed to be empty.
+  changed_.wait(lock, [&] {
+    return abandoned_ || waiting_.empty() || waitingBytes_ + statement.text.size() <= budget_;
+  });
   if (abandoned_) return;
+  waitingBytes_ += statement.text.size();
   waiting_.push_back(std::move(statement));
   changed_.notify_all();
 }
@@ -27,6 +32,7 @@ std::optional<StatementFeed::Statement> StatementFeed::Next() {
   if (waiting_.empty()) return std::nullopt;
   Statement next = std::move(waiting_.front());
   waiting_.pop_front();
+  waitingBytes_ -= next.text.size();
   changed_.notify_all();
   return next;
 }
@@ -35,6 +41,7 @@ void StatementFeed::Abandon() {
   const std::lock_guard lock(mutex_);
   abandoned_ = true;
   waiting_.clear();
+  waitingBytes_ = 0;
   changed_.notify_all();
 }
 

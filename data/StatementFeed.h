@@ -15,8 +15,10 @@ namespace talbreno {
 // and be undone, so whoever prints it must hold its document back until the generation has
 // committed, and drop it otherwise.
 //
-// The feed holds few statements at a time: a generation that runs ahead of its printer waits,
-// so that a month is never held laid out whole.
+// The feed holds statements up to a budget of bytes: a generation that runs ahead of its
+// printer by more waits, so that a large month is never held laid out whole, while a small
+// one is handed over whole and the generation goes on to mark its invoices billed as the
+// printer catches up.
 class StatementFeed {
  public:
   struct Statement {
@@ -24,10 +26,12 @@ class StatementFeed {
     std::string text;  // the archive record, as written
   };
 
-  explicit StatementFeed(std::size_t depth) : depth_(depth == 0 ? 1 : depth) {}
+  // budget: the bytes of the statements' texts waiting at most; one statement, however
+  // long, may always wait.
+  explicit StatementFeed(std::size_t budget) : budget_(budget) {}
 
-  // From the generation: waits while the feed is full; the statement is let go at once when
-  // the reader has given up.
+  // From the generation: waits while the statement would pass the budget; the statement is
+  // let go at once when the reader has given up.
   void Put(Statement statement);
   // The generation has ended (committed, failed or undone): no statement comes after.
   void Close();
@@ -54,10 +58,11 @@ class StatementFeed {
   };
 
  private:
-  std::size_t depth_;
+  std::size_t budget_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Statement> waiting_;
+  std::size_t waitingBytes_ = 0;
   bool closed_ = false;
   bool abandoned_ = false;
 };

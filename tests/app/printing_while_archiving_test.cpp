@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "app/Console.h"
 #include "app/ConsolePlatform.h"
@@ -36,10 +39,11 @@ class StoppingHost : public run::Host {
   std::string Destination(std::int16_t printer) const override { return std::to_string(printer); }
   bool StopRequested() override { return stopAt_ > 0 && ++asked_ >= stopAt_; }
   void Progress(const run::Outcome& soFar) override {
-    mostPrinted = std::max(mostPrinted, soFar.statements);
+    if (soFar.statements > mostPrinted) mostPrinted = soFar.statements;
   }
 
-  int mostPrinted = 0;
+  // Read by the generation's thread too.
+  std::atomic<int> mostPrinted = 0;
 
  private:
   int stopAt_;
@@ -143,25 +147,28 @@ TEST_F(PrintingWhileArchivingTest, AStopBillsTheRunDeliversNothingAndTheReprintG
   }
 }
 
-// The generation fails after handing every statement over, and is undone: what was printed
-// of them is dropped, and nothing is billed.
+// The generation fails once every statement it handed over was printed, and is undone: the
+// document is dropped, and nothing is billed.
 TEST_F(PrintingWhileArchivingTest, AGenerationUndoneAfterPrintingDeliversNothing) {
   const auto store = Demo("fails.db", false);
-  store->RegisterProgram(server::kGenereArchive,
-                         [](orbalink::Store& inner, const std::vector<std::string>& arguments,
-                            std::vector<std::string>& messages) {
-                           server::GenereArchiveTalbreno(inner, arguments, messages);
-                           throw std::runtime_error("the disk filled up after the last statement");
-                         });
-  const int unbilled = Unbilled(*store);
   StoppingHost host;
+  store->RegisterProgram(
+      server::kGenereArchive, [&](orbalink::Store& inner, const std::vector<std::string>& arguments,
+                                  std::vector<std::string>& messages) {
+        server::GenereArchiveTalbreno(inner, arguments, messages);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (host.mostPrinted < 6 && std::chrono::steady_clock::now() < giveUp) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        throw std::runtime_error("the disk filled up after the last statement");
+      });
+  const int unbilled = Unbilled(*store);
   const Printed failed = Run(store, host, "fails.pdf");
 
   EXPECT_EQ(failed.outcome.kind, run::OutcomeKind::kFailed);
   ASSERT_TRUE(failed.outcome.failure);
   EXPECT_EQ(failed.outcome.failure->stage, run::FailureStage::kGeneration);
-  // Printed while the generation ran: it runs at most two statements ahead of the printing.
-  EXPECT_GE(host.mostPrinted, 4);
+  EXPECT_EQ(host.mostPrinted, 6) << "the statements were not printed while the generation ran";
   EXPECT_TRUE(failed.outcome.printed.empty());
   EXPECT_EQ(failed.outcome.statements, 0);
   EXPECT_TRUE(failed.outcome.archived.empty());
