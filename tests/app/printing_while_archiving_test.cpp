@@ -17,6 +17,7 @@
 #include "server/Server.h"
 #include "tests/app/Command.h"
 #include "tests/app/DemoFixture.h"
+#include "tests/support/Unbilled.h"
 
 // A first printing prints each statement while the archive generation writes the next on
 // another thread: its document is the one a run printing after the generation makes, and it
@@ -55,16 +56,6 @@ class HostsDatabase : public DatabaseWrapper {
  public:
   using DatabaseWrapper::DatabaseWrapper;
 };
-
-int Unbilled(Database& database) {
-  DynamicArray query;
-  query.SetValue(1, "SSELECT FACTURORG AVEC 10 = \"\"");
-  query.SetValue(2, "FACTURORG");
-  query.SetValue(3, "0");
-  std::int32_t status = 0;
-  const auto keys = database.Select(query.Value(), "", status);
-  return keys->Value().empty() ? 0 : static_cast<int>(keys->DCount());
-}
 
 class PrintingWhileArchivingTest : public DemoFixture {
  protected:

@@ -20,6 +20,7 @@
 #include "tests/platform/Scratch.h"
 #include "tests/qt/WidgetFixture.h"
 #include "tests/support/BothStores.h"
+#include "tests/support/Unbilled.h"
 
 // One table of runs made through each host (the run library in this process, the command
 // line's host, the widget), on each store: every host must end each run the same way and leave
@@ -29,6 +30,7 @@ namespace {
 
 using talbreno::testing::StoreKind;
 using talbreno::testing::StorePlace;
+using talbreno::testing::Unbilled;
 using Kind = run::OutcomeKind;
 
 // The archive generation runs and keeps what it wrote, then the storage fails under the
@@ -149,16 +151,6 @@ std::string Digest(Database& database) {
     }
   }
   return digest;
-}
-
-int Unbilled(Database& database) {
-  DynamicArray query;
-  query.SetValue(1, "SSELECT FACTURORG AVEC 10 = \"\"");
-  query.SetValue(2, "FACTURORG");
-  query.SetValue(3, "0");
-  std::int32_t status = 0;
-  const auto keys = database.Select(query.Value(), "", status);
-  return keys->Value().empty() ? 0 : static_cast<int>(keys->DCount());
 }
 
 class FakeQueues : public platform::Spooler {
