@@ -85,8 +85,15 @@ std::uint32_t Ctr_Talbreno::ArchiveWhilePrinting(DynamicArray& W_RequeteFacturOr
       if (Stopping()) break;
       W_NumPage = 0;
       const std::size_t failuresBefore = SkippedFailureCount;
-      R_ArchiveBordCaisse = std::make_shared<Record>(F_ArchiveBordCaisse.shared(), statement->key,
-                                                     std::move(statement->text));
+      // A statement that cannot be held is left out, as one whose record cannot be read is:
+      // the document then lacks it and is dropped.
+      if (ResumeNext([&] {
+            R_ArchiveBordCaisse = std::make_shared<Record>(
+                F_ArchiveBordCaisse.shared(), statement->key, std::move(statement->text));
+          }) != 0) {
+        DocumentIncomplete = true;
+        continue;
+      }
       PrintRead(statement->key, firstStatement, failuresBefore);
       printedEarly.push_back(statement->key);
     }
