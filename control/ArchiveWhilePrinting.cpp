@@ -84,7 +84,6 @@ std::uint32_t Ctr_Talbreno::ArchiveWhilePrinting(DynamicArray& W_RequeteFacturOr
     while (auto statement = feed.Next()) {
       if (Stopping()) break;
       W_NumPage = 0;
-      const std::size_t failuresBefore = SkippedFailureCount;
       // A statement that cannot be held is left out, as one whose record cannot be read is:
       // the document then lacks it and is dropped.
       if (ResumeNext([&] {
@@ -94,7 +93,7 @@ std::uint32_t Ctr_Talbreno::ArchiveWhilePrinting(DynamicArray& W_RequeteFacturOr
         DocumentIncomplete = true;
         continue;
       }
-      PrintRead(statement->key, firstStatement, failuresBefore);
+      PrintRead(statement->key, firstStatement);
       printedEarly.push_back(statement->key);
     }
   }

@@ -89,7 +89,7 @@ class Ctr_Talbreno {
   std::vector<std::string> LastRunKeys(const std::string& fund) const;
   bool PrintArchived(const std::string& key, const StatementKeyFilter* belongs,
                      bool& firstStatement);
-  void PrintRead(const std::string& key, bool& firstStatement, std::size_t failuresBefore);
+  void PrintRead(const std::string& key, bool& firstStatement);
   // Whether the user asked the run to stop; noted in the run state when they did.
   bool Stopping();
   // Delivers the document, or drops it when it is incomplete.

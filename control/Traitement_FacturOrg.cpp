@@ -142,18 +142,17 @@ bool Ctr_Talbreno::PrintArchived(const std::string& key, const StatementKeyFilte
                                  bool& firstStatement) {
   if (Stopping()) return false;
   W_NumPage = 0;
-  const std::size_t failuresBefore = SkippedFailureCount;
   const bool read = ResumeNext([&] { R_ArchiveBordCaisse = F_ArchiveBordCaisse->Read(key); }) == 0;
   if (!read) return true;
   if (belongs != nullptr && !belongs->MatchesRecord(*R_ArchiveBordCaisse)) return true;
-  PrintRead(key, firstStatement, failuresBefore);
+  PrintRead(key, firstStatement);
   return true;
 }
 
 // The statement in R_ArchiveBordCaisse, on a page of its own after the first, noted when it
-// printed with no failure since failuresBefore.
-void Ctr_Talbreno::PrintRead(const std::string& key, bool& firstStatement,
-                             std::size_t failuresBefore) {
+// printed with no failure.
+void Ctr_Talbreno::PrintRead(const std::string& key, bool& firstStatement) {
+  const std::size_t failuresBefore = SkippedFailureCount;
   if (!firstStatement) ResumeNext([&] { platform_.Printer().NewPage(); });
   firstStatement = false;
   PrintStatement();

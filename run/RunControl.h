@@ -35,7 +35,7 @@ class RunControl : public PageCountingControl {
 
  protected:
   void PageBegun() override;
-  bool PrintsWhileArchiving() const override { return outcome_ != nullptr && whileArchiving_; }
+  bool PrintsWhileArchiving() const override { return whileArchiving_; }
   // The host hears the statements archived as soon as they are known.
   void ArchivingEnded() override;
 

@@ -24,13 +24,13 @@ std::shared_ptr<talbreno::Record> ReadOrFail(talbreno::File& file, const std::st
 }
 
 std::int64_t Hundredths(const talbreno::DynamicArray& item, long attribute,
-                        const std::string& what) {
+                        const std::function<std::string()>& what) {
   const std::string stored = item.Value(attribute);
   if (const auto value = ParseHundredths(stored)) return *value;
   throw RunFailure(
       talbreno::Tr("{1}: attribute {2} holds \"{3}\", expected a whole number of "
                    "hundredths",
-                   {what, std::to_string(attribute), stored}));
+                   {what(), std::to_string(attribute), stored}));
 }
 
 Lookups::Lookups(talbreno::Database& database)
@@ -43,18 +43,6 @@ const talbreno::DynamicArray& Lookups::Cached(
   if (found == cache.end()) found = cache.emplace(key, ReadOrFail(file, key, what)).first;
   return *found->second;
 }
-
-namespace {
-
-// Hundredths for an invoice. The words naming it are put together only when the amount is
-// wrong: a month's run reads hundreds of thousands of amounts that are not.
-std::int64_t InvoiceHundredths(const talbreno::DynamicArray& invoice, long attribute,
-                               const std::string& key) {
-  if (const auto value = ParseHundredths(invoice.Value(attribute))) return *value;
-  return Hundredths(invoice, attribute, talbreno::Tr("invoice {1}", {key}));
-}
-
-}  // namespace
 
 InvoiceLine Lookups::Line(const std::string& key, const talbreno::DynamicArray& invoice,
                           bool invoiceInFrancs, bool statementInFrancs) {
@@ -77,15 +65,15 @@ InvoiceLine Lookups::Line(const std::string& key, const talbreno::DynamicArray& 
   line.sector = Cached(sector_, *sectors_, sectorKey, [&] {
                   return talbreno::Tr("{1} names the sector {2}", {what(), sectorKey});
                 }).Value(secteur::kLibelle);
-  line.hoursPlanned = InvoiceHundredths(invoice, f::kHeuresAccord, key);
+  line.hoursPlanned = Hundredths(invoice, f::kHeuresAccord, what);
   line.gir = invoice.Value(f::kGirAccord);
 
-  line.hoursDone = InvoiceHundredths(invoice, f::kHeures, key);
-  line.rate = InvoiceHundredths(invoice, f::kTauxHoraire, key);
-  line.gross = InvoiceHundredths(invoice, f::kMontantBrut, key);
-  line.shareRate = InvoiceHundredths(invoice, f::kTauxParticipation, key);
-  line.share = InvoiceHundredths(invoice, f::kParticipation, key);
-  line.net = InvoiceHundredths(invoice, f::kMontantNet, key);
+  line.hoursDone = Hundredths(invoice, f::kHeures, what);
+  line.rate = Hundredths(invoice, f::kTauxHoraire, what);
+  line.gross = Hundredths(invoice, f::kMontantBrut, what);
+  line.shareRate = Hundredths(invoice, f::kTauxParticipation, what);
+  line.share = Hundredths(invoice, f::kParticipation, what);
+  line.net = Hundredths(invoice, f::kMontantNet, what);
   if (invoiceInFrancs && !statementInFrancs) {
     line.rate = FrancsToEuroCents(line.rate);
     line.gross = FrancsToEuroCents(line.gross);

@@ -46,9 +46,10 @@ std::shared_ptr<talbreno::Record> ReadOrFail(talbreno::File& file, const std::st
 std::shared_ptr<talbreno::Record> ReadOrFail(talbreno::File& file, const std::string& key,
                                              const std::function<std::string()>& what);
 
-// A whole number of hundredths from attribute of item; a RunFailure naming both otherwise.
+// A whole number of hundredths from attribute of item; a RunFailure naming both otherwise,
+// what's words put together only then.
 std::int64_t Hundredths(const talbreno::DynamicArray& item, long attribute,
-                        const std::string& what);
+                        const std::function<std::string()>& what);
 
 class Lookups {
  public:
