@@ -1,6 +1,10 @@
 #include "base/Text.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #include "base/Error.h"
 #include "base/Int16.h"
@@ -44,12 +48,18 @@ bool UpperCaseTwoByte(unsigned char lead, unsigned char& trail, unsigned char& n
 
 }  // namespace
 
+// Eight bytes at a time: laying out a month's statements measures every cell of every table
+// several times over. A continuation byte is 10xxxxxx, its top bit set and the next clear.
 std::size_t Len(std::string_view text) {
-  std::size_t characters = 0;
-  for (char byte : text) {
-    if (!IsContinuationByte(byte)) ++characters;
+  constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+  std::size_t continuations = 0;
+  for (std::size_t at = 0; at < text.size(); at += 8) {
+    // The last word's missing bytes are zeros, which are no continuation bytes.
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+    continuations += static_cast<std::size_t>(std::popcount(word & ~(word << 1) & kTopBits));
   }
-  return characters;
+  return text.size() - continuations;
 }
 
 std::string Space(long long n) {

@@ -111,4 +111,21 @@ int SortOrder(std::string_view a, std::string_view b, Justification justificatio
   return CompareValues(a, b, justification);
 }
 
+SortValue ForSorting(std::string_view text, Justification justification) {
+  SortValue sortValue{text};
+  if (justification == Justification::kRight && IsNumber(text)) {
+    sortValue.number = true;
+    sortValue.value = NumberOf(text);
+  }
+  return sortValue;
+}
+
+int SortOrder(const SortValue& a, const SortValue& b, Justification justification) {
+  if (justification == Justification::kRight) {
+    if (a.number != b.number) return a.number ? -1 : 1;
+    if (a.number) return (a.value > b.value) - (a.value < b.value);
+  }
+  return Sign(a.text.compare(b.text));
+}
+
 }  // namespace orbalink

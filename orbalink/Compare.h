@@ -19,6 +19,17 @@ bool Holds(const Comparison& comparison, std::string_view value);
 // numeric order, then the other texts in text order.
 int SortOrder(std::string_view a, std::string_view b, Justification justification);
 
+// A value made ready for the many comparisons of a sort: whether it is a number, and which,
+// found once rather than at each comparison.
+struct SortValue {
+  std::string_view text;
+  bool number = false;
+  double value = 0;
+};
+SortValue ForSorting(std::string_view text, Justification justification);
+// The same order as SortOrder on the two texts.
+int SortOrder(const SortValue& a, const SortValue& b, Justification justification);
+
 // True when text is a plain decimal number: optional sign, digits, optional decimal point.
 bool IsNumber(std::string_view text);
 

@@ -22,15 +22,6 @@ class Selection {
   std::string Run(const Sentence& sentence, const std::vector<long>& wanted);
 
  private:
-  struct Row {
-    std::string key;
-    std::string answer;
-    std::vector<std::string> sortValues;
-  };
-
-  void Keep(const Sentence& sentence, const std::vector<long>& wanted, std::string_view key,
-            std::string_view body, std::vector<Row>& rows) const;
-
   sql::Connection& connection_;
   std::int64_t file_;
   std::vector<long> indexed_;

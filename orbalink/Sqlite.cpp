@@ -58,8 +58,12 @@ void Statement::Reset() {
 
 Connection::Connection(const std::string& path, std::chrono::milliseconds busyWait)
     : path_(path), busyWait_(busyWait) {
+  // Without the connection's own mutex: a connection is one thread's at a time already (its
+  // prepared statements and known items are not shared either), and a billing run's hundreds of
+  // thousands of calls would each take and give it back for nothing.
   const int code =
-      sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      sqlite3_open_v2(path.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) {
     try {
       Fail(code, "opening it");

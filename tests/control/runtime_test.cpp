@@ -37,6 +37,10 @@ TEST(TextTest, CountsCharactersNotBytes) {
   EXPECT_EQ(text::Len("été"), 3u);
   EXPECT_EQ(text::Len("N°"), 2u);
   EXPECT_EQ(text::Len(""), 0u);
+  // Longer than a word of eight bytes, characters of two to four bytes across its edges.
+  EXPECT_EQ(text::Len("Bérénice Hébert-Lefèvre"), 23u);
+  EXPECT_EQ(text::Len("aaaaaaa€€€ éééé𝄞x"), 17u);
+  EXPECT_EQ(text::Len("ÉÉÉÉÉÉÉÉÉÉÉÉ"), 12u);
   EXPECT_EQ(text::Space(3), "   ");
   EXPECT_EQ(text::Space(0), "");
   EXPECT_THROW(text::Space(-1), Error);
