@@ -44,6 +44,10 @@ std::optional<std::string> ItemFile::Find(const std::string& key) {
     if (key >= window_.first && key <= window_.last) ++window_.used;
     return *known;
   }
+  if (std::optional<std::optional<std::string>> stepped = connection_->StepTo(id_, key)) {
+    connection_->Know(id_, key, *stepped);
+    return std::move(*stepped);
+  }
   if (const std::int64_t window = Window(key); window > 1) return ReadAhead(key, window);
   auto select = connection_->Prepared("SELECT body FROM items WHERE file = ?1 AND key = ?2");
   select.Bind(1, id_).Bind(2, key);
@@ -127,7 +131,11 @@ void ItemFile::Insert(const std::string& key, std::string_view text) {
 // Inside one already open (a server program billing thousands of invoices) a savepoint per
 // change would cost more than the change itself, so a change that fails half-way spoils the
 // open transaction instead: it can then only be undone, and the half change with it.
+//
+// A read stepping through the file is put aside before the change and after it (the change's
+// own read of the item may have taken it up), so that no read goes on across a change.
 void ItemFile::Change(const std::function<void()>& change) {
+  connection_->StopStepping();
   if (connection_->Depth() == 0) {
     sql::Transaction transaction(*connection_);
     change();
@@ -137,9 +145,11 @@ void ItemFile::Change(const std::function<void()>& change) {
   try {
     change();
   } catch (...) {
+    connection_->StopStepping();
     connection_->SpoilInnermost();
     throw;
   }
+  connection_->StopStepping();
 }
 
 }  // namespace orbalink

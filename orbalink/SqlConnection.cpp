@@ -73,6 +73,54 @@ void Connection::ForgetItem(std::int64_t file, std::string_view key) {
   --knownCount_;
 }
 
+std::optional<std::optional<std::string>> Connection::StepTo(std::int64_t file,
+                                                             std::string_view key) {
+  if (!StepsCheaply() || spoiled_.empty()) return std::nullopt;
+  const bool ahead = stepping_.on && stepping_.file == file && stepping_.statement->View(0) <= key;
+  const bool found = ahead ? StepForward(file, key) : SeekFrom(file, key);
+  return std::make_optional(found ? StoodOn(key) : std::optional<std::string>());
+}
+
+bool Connection::StepForward(std::int64_t file, std::string_view key) {
+  // Past this many rows in between, finding the item from the root costs less.
+  constexpr int kMostSteps = 16;
+  stepping_.on = false;  // until the steps have come back
+  for (int steps = 0; stepping_.statement->View(0) < key; ++steps) {
+    if (steps == kMostSteps) return SeekFrom(file, key);
+    if (!stepping_.statement->Step()) return false;
+  }
+  stepping_.on = true;
+  return true;
+}
+
+// The body of the item the stepping read stands on, when it is key's.
+std::optional<std::string> Connection::StoodOn(std::string_view key) const {
+  if (stepping_.statement->View(0) != key) return std::nullopt;
+  return std::string(stepping_.statement->View(1));
+}
+
+bool Connection::SeekFrom(std::int64_t file, std::string_view key) {
+  if (!stepping_.statement) {
+    stepping_.statement =
+        Prepare("SELECT key, body FROM items WHERE file = ?1 AND key >= ?2 ORDER BY key");
+  }
+  StopStepping();
+  stepping_.statement->Bind(1, file).Bind(2, key);
+  stepping_.file = file;
+  stepping_.on = stepping_.statement->Step();
+  return stepping_.on;
+}
+
+void Connection::StopStepping() noexcept {
+  if (!stepping_.statement) return;
+  stepping_.on = false;
+  try {
+    stepping_.statement->Reset();
+  } catch (...) {
+    // A reset only reports the last step's failure, which that step has reported already.
+  }
+}
+
 // Beginning and ending run once per write in a busy program, hence prepared statements.
 Transaction::Transaction(Connection& connection)
     : connection_(connection), outermost_(!connection.InTransaction()) {
@@ -106,6 +154,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::Commit() {
+  connection_.StopStepping();
   if (connection_.spoiled_.back()) {
     throw talbreno::DbError(
         talbreno::kErrStorage,

@@ -129,6 +129,8 @@ class Connection {
   // How many items a read may fetch ahead in key order inside a transaction: 1 where a read
   // costs no exchange with a server (SQLite).
   virtual std::int64_t MostReadAhead() const { return 1; }
+  // Whether a read inside a transaction may step to the next item from the last one (StepTo).
+  virtual bool StepsCheaply() const { return false; }
 
   // The database's own lock for login's runs (see Store::LockLogin); nothing by default.
   virtual std::unique_ptr<Held> LockLogin(const std::string& login, std::chrono::milliseconds wait,
@@ -157,6 +159,16 @@ class Connection {
   // An item written is not kept: a billing run writes each invoice and statement once and
   // reads none back, and keeping them would hold the whole month until the commit.
   void ForgetItem(std::int64_t file, std::string_view key);
+
+  // An item read inside a transaction by stepping from the last one read of its file, where
+  // stepping from row to row costs far less than finding a row from the root of its table
+  // (SQLite) and key comes after that one, not far: a billing run reads its invoices in key
+  // order, most of them neighbours in the file. nullopt when the read is not one for
+  // stepping; otherwise the item's body, or nothing when there is no such item.
+  std::optional<std::optional<std::string>> StepTo(std::int64_t file, std::string_view key);
+  // Puts the stepping aside: at every change of the items and at every transaction's start
+  // and end, as a statement may or may not see a change made after it started.
+  void StopStepping() noexcept;
 
  protected:
   virtual std::unique_ptr<Statement> Prepare(std::string_view sql) = 0;
@@ -187,9 +199,23 @@ class Connection {
   InUse Kept(Statements& kept, std::string_view sql,
              std::unique_ptr<Statement> (Connection::*prepare)(std::string_view));
 
+  // The read StepTo steps with, standing on the row of its last item when on.
+  struct Stepping {
+    std::unique_ptr<Statement> statement;
+    std::int64_t file = 0;
+    bool on = false;
+  };
+
+  // Moves the stepping read to the first item of file at or after key: false when none is.
+  bool SeekFrom(std::int64_t file, std::string_view key);
+  // The same from where it stands, no further than key, stepping when key is near.
+  bool StepForward(std::int64_t file, std::string_view key);
+  std::optional<std::string> StoodOn(std::string_view key) const;
+
   Statements statements_;
   Statements scans_;
   Statements deferred_;
+  Stepping stepping_;
   std::vector<bool> spoiled_;  // one flag per open Transaction, innermost last
   std::map<std::int64_t, std::vector<long>> remembered_;
   // Hashed rather than ordered: a billing run looks up every invoice three times, and an
@@ -206,6 +232,7 @@ class Connection {
   std::size_t knownCount_ = 0;
 
   void Forget() {
+    StopStepping();
     remembered_.clear();
     known_.clear();
     knownCount_ = 0;

@@ -48,6 +48,7 @@ class Connection : public sql::Connection {
   const std::string& Name() const override { return path_; }
   bool InTransaction() const override;
   std::int64_t Changes() const override;
+  bool StepsCheaply() const override { return true; }
   void MakeLoadTable() override;
   std::unique_ptr<Held> LockLogin(const std::string& login, std::chrono::milliseconds wait,
                                   const std::function<void()>& waiting) override;

@@ -141,10 +141,11 @@ TEST(StoreTest, UnopenablePathIsAClearError) {
   }
 }
 
-// Inside a transaction a server's store keeps the items it read or wrote, and reads ahead in
-// key order; neither may ever answer other than the table would. Reads in key order (where
-// reading ahead starts), backwards and at random, mixed with writes and deletes, against a
-// plain map; then the same after the commit, from a new connection.
+// Inside a transaction a store keeps the items it read or wrote, and reads ahead (a server's)
+// or steps (SQLite's) in key order; none of it may ever answer other than the table would.
+// Reads in key order (where reading ahead and stepping start), in key order by long strides,
+// across two files in turn, backwards and at random, mixed with writes and deletes, against
+// a plain map; then the same after the commit, from a new connection.
 TEST_P(StoreTest, ReadsInsideATransactionAnswerWhatTheTableHolds) {
   auto store = place().Open();
   store->CreateFile("F");
@@ -169,8 +170,17 @@ TEST_P(StoreTest, ReadsInsideATransactionAnswerWhatTheTableHolds) {
       EXPECT_EQ(on.Read(key)->Value(), found->second) << key;
     }
   };
+  store->CreateFile("G");
+  auto other = store->OpenFile("G");
+  other->Write("K1001", "in G");
   store->InTransaction([&] {
-    for (int i = 0; i < 400; ++i) check(*file, "K" + std::to_string(1000 + i));
+    for (int i = 0; i < 400; i += 37) check(*file, "K" + std::to_string(1000 + i));
+    for (int i = 0; i < 400; ++i) {
+      check(*file, "K" + std::to_string(1000 + i));
+      if (i % 50 == 1) {
+        EXPECT_EQ(other->Read("K1001")->Value(), "in G");
+      }
+    }
     for (int step = 0; step < 600; ++step) {
       const std::string key = "K" + std::to_string(1000 + next(420));
       switch (next(4)) {
