@@ -53,9 +53,6 @@ bool FloorsMatter(const std::vector<Cells>& body, const std::vector<bool>& detai
   return false;
 }
 
-// The widths where each names' column prints its names apart, by column.
-using NamesApart = std::map<std::size_t, ApartWidths>;
-
 // The narrowest each names' column may be fitted to: its own floor, or what its names need
 // to print apart, which widens it past its usual width when they need more.
 std::vector<std::size_t> Floors(NamesApart& apart, std::vector<std::size_t>& widths) {
@@ -150,7 +147,8 @@ void SpanTotals(Cells& row, const std::vector<std::size_t>& widths) {
 // The columns' widths: as wide as their cells and headings, then narrowed until a row keeps to
 // a line, in this order: the names' columns to their usual floors, the total rows' figures
 // into the empty cells before them, the names' columns to their headings.
-std::vector<std::size_t> FitWidths(const Table& table, const std::vector<bool>& detail) {
+std::vector<std::size_t> FitWidths(const Table& table, const std::vector<bool>& detail,
+                                   NamesApart& apart) {
   std::vector<std::size_t> own(kColumns);
   for (std::size_t c = 0; c < kColumns; ++c) own[c] = kTable[c].minWidth;
   Widen(own, table.headings1);
@@ -166,7 +164,6 @@ std::vector<std::size_t> FitWidths(const Table& table, const std::vector<bool>& 
   // Every line fits and every name prints whole: nothing is narrowed, and the names need not
   // be told apart at width after width.
   if (!FloorsMatter(table.body, detail, widths)) return widths;
-  NamesApart apart;
   for (const std::size_t column : {kNameColumn, kProviderColumn}) {
     apart.emplace(column, ApartWidths(NamesIn(table.body, detail, column), KindOf(column)));
   }

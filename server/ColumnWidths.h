@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "server/ShortNames.h"
 #include "server/StatementTable.h"
 
 // How wide each column of a statement's table is printed. A row keeps to the 132 columns of a
@@ -13,9 +15,15 @@
 // headings. Figures and codes are never cut.
 namespace server::table {
 
+// The widths where each names' column prints its names apart, by column.
+using NamesApart = std::map<std::size_t, ApartWidths>;
+
 // The widths of table's columns; detail tells, for each body row, whether it is an invoice's
-// (not a sub-total). Wider than a line only when nothing more can give way.
-std::vector<std::size_t> FitWidths(const Table& table, const std::vector<bool>& detail);
+// (not a sub-total). Wider than a line only when nothing more can give way. apart receives
+// the names' columns whose names had to be told apart, with the widths tried, so that their
+// forms need not be found again.
+std::vector<std::size_t> FitWidths(const Table& table, const std::vector<bool>& detail,
+                                   NamesApart& apart);
 
 // Whether the table would keep to a line with its names' columns as narrow as their headings:
 // if so, it is the names' need to print apart that makes it too wide.

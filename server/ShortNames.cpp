@@ -190,13 +190,15 @@ std::set<std::string> NormalizedNames(const std::set<std::string>& names) {
 
 }  // namespace
 
-// The names told apart, normalized, each with its parts.
+// The names told apart, normalized, each with its parts; and their forms in each width
+// where they print apart.
 struct ApartWidths::Names {
   NamesWithParts named;
+  std::map<long long, Forms> forms;
 };
 
 ApartWidths::ApartWidths(const std::set<std::string>& names, NameKind kind)
-    : names_(std::make_unique<Names>(Names{WithParts(NormalizedNames(names), kind)})) {
+    : names_(std::make_unique<Names>(Names{WithParts(NormalizedNames(names), kind), {}})) {
   for (const auto& [name, parts] : names_->named) longest_ = std::max(longest_, Length(name));
 }
 
@@ -213,9 +215,24 @@ std::size_t ApartWidths::NarrowestFrom(std::size_t atLeast) {
 bool ApartWidths::Apart(long long width) {
   const auto known = apart_.find(width);
   if (known != apart_.end()) return known->second;
-  const bool apart = FormsApart(names_->named, width).forms.has_value();
+  std::optional<Forms> forms = FormsApart(names_->named, width).forms;
+  const bool apart = forms.has_value();
+  if (apart) names_->forms.emplace(width, std::move(*forms));
   apart_.emplace(width, apart);
   return apart;
+}
+
+Forms ApartWidths::ShortNames(const std::set<std::string>& names, std::size_t width) {
+  // A width where the rules leave two alike may come above one where they do not.
+  for (auto tried = static_cast<long long>(width); tried > 0; --tried) {
+    if (!Apart(tried)) continue;
+    const Forms& forms = names_->forms.at(tried);
+    Forms printed;
+    for (const std::string& name : names) printed.emplace(name, forms.at(Normalized(name)));
+    return printed;
+  }
+  throw std::logic_error("names too many alike to print apart in " + std::to_string(width) +
+                         " columns");
 }
 
 std::size_t NarrowestApart(const std::set<std::string>& names, NameKind kind, std::size_t atLeast) {

@@ -41,6 +41,10 @@ class ApartWidths {
   ApartWidths(ApartWidths&&) noexcept;
   ~ApartWidths();
   std::size_t NarrowestFrom(std::size_t atLeast);
+  // ShortNames for the names these widths were made for, from the forms found while telling
+  // them apart where that width was tried already.
+  std::map<std::string, std::string> ShortNames(const std::set<std::string>& names,
+                                                std::size_t width);
 
  private:
   struct Names;

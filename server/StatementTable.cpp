@@ -27,6 +27,7 @@ using table::kPageColumns;
 using table::kProviderColumn;
 using table::kSectorColumn;
 using table::kTable;
+using table::NamesApart;
 using table::NamesIn;
 using table::PrintedWidth;
 using table::SpansWhenTooWide;
@@ -218,10 +219,12 @@ std::size_t CutApart(const std::vector<InvoiceLine>& lines, const std::set<std::
 // Each beneficiary's and provider's name as its column prints it, told apart from the others
 // of the statement.
 void ShortenNames(std::vector<Cells>& body, const std::vector<bool>& detail,
-                  const std::vector<std::size_t>& widths) {
+                  const std::vector<std::size_t>& widths, NamesApart& apart) {
   for (const std::size_t column : {kNameColumn, kProviderColumn}) {
     const std::set<std::string> names = NamesIn(body, detail, column);
-    const auto forms = ShortNames(names, widths[column], KindOf(column));
+    const auto told = apart.find(column);
+    const auto forms = told != apart.end() ? told->second.ShortNames(names, widths[column])
+                                           : ShortNames(names, widths[column], KindOf(column));
     for (std::size_t r = 0; r < body.size(); ++r) {
       if (detail[r]) body[r][column] = forms.at(body[r][column]);
     }
@@ -263,8 +266,9 @@ Table Unfitted(const std::vector<InvoiceLine>& lines, std::vector<bool>& detail)
   return table;
 }
 
-void FitTo(Table& table, const std::vector<bool>& detail, const std::vector<std::size_t>& widths) {
-  ShortenNames(table.body, detail, widths);
+void FitTo(Table& table, const std::vector<bool>& detail, const std::vector<std::size_t>& widths,
+           NamesApart& apart) {
+  ShortenNames(table.body, detail, widths, apart);
   Pad(table.headings1, widths);
   Pad(table.headings2, widths);
   for (std::size_t r = 0; r < table.body.size(); ++r) {
@@ -295,19 +299,21 @@ std::string PeriodCell(const std::string& period) {
 Table LayOutTable(const std::vector<InvoiceLine>& lines) {
   std::vector<bool> detail;
   Table table = Unfitted(lines, detail);
-  const std::vector<std::size_t> widths = FitWidths(table, detail);
+  NamesApart apart;
+  const std::vector<std::size_t> widths = FitWidths(table, detail, apart);
   if (PrintedWidth(widths) > kPageColumns) {
     if (FiguresFit(widths)) RefuseNamesTooWide(lines, table, detail, widths);
     RefuseTooWide(table, PrintedWidth(widths));
   }
-  FitTo(table, detail, widths);
+  FitTo(table, detail, widths, apart);
   return table;
 }
 
 Table LayOutTable(const std::vector<InvoiceLine>& lines, const std::vector<std::size_t>& widths) {
   std::vector<bool> detail;
   Table table = Unfitted(lines, detail);
-  FitTo(table, detail, widths);
+  NamesApart none;
+  FitTo(table, detail, widths, none);
   return table;
 }
 

@@ -216,6 +216,10 @@ TEST(StatementTableTest, NamesThatWouldPrintAlikeWhenCutPrintApart) {
       distinct.insert(forms.at(name));
     }
     EXPECT_EQ(distinct.size(), names.size());
+    // The table's own way, with the forms found while it looked for the narrowest width.
+    ApartWidths apart(names, c.kind);
+    apart.NarrowestFrom(1);
+    EXPECT_EQ(apart.ShortNames(names, c.width), forms);
   }
 }
 
@@ -244,6 +248,12 @@ TEST(StatementTableTest, NamesAlikeAsFarAsTheColumnShowsNeedAWiderOne) {
     const auto forms = ShortNames(names, c.narrowest, NameKind::kPerson);
     EXPECT_EQ(forms.at(c.first), c.firstPrinted);
     EXPECT_EQ(forms.at(c.second), c.secondPrinted);
+    // The table's own way gives the same, at the width found and at one never tried.
+    ApartWidths apart(names, NameKind::kPerson);
+    EXPECT_EQ(apart.NarrowestFrom(10), c.narrowest);
+    EXPECT_EQ(apart.ShortNames(names, c.narrowest), forms);
+    EXPECT_EQ(apart.ShortNames(names, c.narrowest + 3),
+              ShortNames(names, c.narrowest + 3, NameKind::kPerson));
   }
   // Blanks alone make no other person: such names may print alike.
   const std::set<std::string> blanks = {"DUPONT-MOREL  Anne", "DUPONT-MOREL Anne "};
