@@ -35,6 +35,14 @@ std::string RangeSql(const Range& range, bool counting) {
   return sql;
 }
 
+// The keys of an index range's entries, in the index's order.
+std::string KeysSql(const Range& range) {
+  std::string sql = "SELECT key FROM entries WHERE file = ?1 AND attribute = ?4";
+  if (range.low) sql += range.low->inclusive ? " AND value >= ?2" : " AND value > ?2";
+  if (range.high) sql += range.high->inclusive ? " AND value <= ?3" : " AND value < ?3";
+  return sql + " ORDER BY value, key";
+}
+
 void BindRange(sql::Statement& statement, std::int64_t file, const Range& range) {
   statement.Bind(1, file);
   // Keys are text, index values blobs: each must be compared with its own kind.
@@ -181,10 +189,36 @@ std::int64_t Planner::Count(const std::vector<Range>& ranges, std::int64_t cap) 
 void Planner::Visit(const std::vector<Range>& ranges,
                     const std::function<void(std::string_view, std::string_view)>& visit) {
   for (const Range& range : ranges) {
+    if (range.attribute != 0 && connection_.StepsCheaply()) {
+      VisitStepping(range, visit);
+      continue;
+    }
     auto fetch = connection_.Prepared(RangeSql(range, false));
     BindRange(fetch, file_, range);
     while (fetch.Step()) visit(fetch.View(0), fetch.View(1));
   }
+}
+
+// An index's entries of one value come in key order, and most ranges are one value (the
+// unbilled invoices, say): their items are read by stepping from one to the next rather than
+// each found from the root of the table, as a join would find them. Both reads see the same
+// state of the store, the entries' read lasting the whole pass.
+void Planner::VisitStepping(const Range& range,
+                            const std::function<void(std::string_view, std::string_view)>& visit) {
+  auto entries = connection_.Prepared(KeysSql(range));
+  BindRange(entries, file_, range);
+  try {
+    while (entries.Step()) {
+      const std::string_view key = entries.View(0);
+      if (const std::optional<std::string_view> body = connection_.StepOnto(file_, key)) {
+        visit(key, *body);
+      }
+    }
+  } catch (...) {
+    connection_.StopStepping();
+    throw;
+  }
+  connection_.StopStepping();
 }
 
 }  // namespace orbalink

@@ -40,6 +40,8 @@ class Planner {
              const std::function<void(std::string_view, std::string_view)>& visit);
 
  private:
+  void VisitStepping(const Range& range,
+                     const std::function<void(std::string_view, std::string_view)>& visit);
   std::optional<std::vector<Range>> PlanComparison(const Comparison& comparison) const;
   std::optional<std::vector<Range>> PlanAll(const Condition& condition);
   // How many entries the ranges hold, counting no further than cap (-1: no cap).

@@ -76,9 +76,15 @@ void Connection::ForgetItem(std::int64_t file, std::string_view key) {
 std::optional<std::optional<std::string>> Connection::StepTo(std::int64_t file,
                                                              std::string_view key) {
   if (!StepsCheaply() || spoiled_.empty()) return std::nullopt;
+  const std::optional<std::string_view> body = StepOnto(file, key);
+  return std::make_optional(body ? std::optional<std::string>(*body) : std::nullopt);
+}
+
+std::optional<std::string_view> Connection::StepOnto(std::int64_t file, std::string_view key) {
   const bool ahead = stepping_.on && stepping_.file == file && stepping_.statement->View(0) <= key;
   const bool found = ahead ? StepForward(file, key) : SeekFrom(file, key);
-  return std::make_optional(found ? StoodOn(key) : std::optional<std::string>());
+  if (!found || stepping_.statement->View(0) != key) return std::nullopt;
+  return stepping_.statement->View(1);
 }
 
 bool Connection::StepForward(std::int64_t file, std::string_view key) {
@@ -91,12 +97,6 @@ bool Connection::StepForward(std::int64_t file, std::string_view key) {
   }
   stepping_.on = true;
   return true;
-}
-
-// The body of the item the stepping read stands on, when it is key's.
-std::optional<std::string> Connection::StoodOn(std::string_view key) const {
-  if (stepping_.statement->View(0) != key) return std::nullopt;
-  return std::string(stepping_.statement->View(1));
 }
 
 bool Connection::SeekFrom(std::int64_t file, std::string_view key) {

@@ -166,6 +166,11 @@ class Connection {
   // order, most of them neighbours in the file. nullopt when the read is not one for
   // stepping; otherwise the item's body, or nothing when there is no such item.
   std::optional<std::optional<std::string>> StepTo(std::int64_t file, std::string_view key);
+  // The same read for one pass over a file's items in rising key order outside a transaction
+  // (a selection through an index, whose read keeps one state of the store while it lasts):
+  // the item's body, valid until the next read, or nothing when there is no such item. Only
+  // where StepsCheaply; the pass ends with StopStepping.
+  std::optional<std::string_view> StepOnto(std::int64_t file, std::string_view key);
   // Puts the stepping aside: at every change of the items and at every transaction's start
   // and end, as a statement may or may not see a change made after it started.
   void StopStepping() noexcept;
@@ -210,7 +215,6 @@ class Connection {
   bool SeekFrom(std::int64_t file, std::string_view key);
   // The same from where it stands, no further than key, stepping when key is near.
   bool StepForward(std::int64_t file, std::string_view key);
-  std::optional<std::string> StoodOn(std::string_view key) const;
 
   Statements statements_;
   Statements scans_;
