@@ -136,6 +136,7 @@ void ItemFile::Insert(const std::string& key, std::string_view text) {
 // own read of the item may have taken it up), so that no read goes on across a change.
 void ItemFile::Change(const std::function<void()>& change) {
   connection_->StopStepping();
+  const sql::SteppingSetAside afterwards(*connection_);
   if (connection_->Depth() == 0) {
     sql::Transaction transaction(*connection_);
     change();
@@ -145,11 +146,9 @@ void ItemFile::Change(const std::function<void()>& change) {
   try {
     change();
   } catch (...) {
-    connection_->StopStepping();
     connection_->SpoilInnermost();
     throw;
   }
-  connection_->StopStepping();
 }
 
 }  // namespace orbalink

@@ -207,18 +207,13 @@ void Planner::VisitStepping(const Range& range,
                             const std::function<void(std::string_view, std::string_view)>& visit) {
   auto entries = connection_.Prepared(KeysSql(range));
   BindRange(entries, file_, range);
-  try {
-    while (entries.Step()) {
-      const std::string_view key = entries.View(0);
-      if (const std::optional<std::string_view> body = connection_.StepOnto(file_, key)) {
-        visit(key, *body);
-      }
+  const sql::SteppingSetAside afterwards(connection_);
+  while (entries.Step()) {
+    const std::string_view key = entries.View(0);
+    if (const std::optional<std::string_view> body = connection_.StepOnto(file_, key)) {
+      visit(key, *body);
     }
-  } catch (...) {
-    connection_.StopStepping();
-    throw;
   }
-  connection_.StopStepping();
 }
 
 }  // namespace orbalink

@@ -129,7 +129,7 @@ class Connection {
   // How many items a read may fetch ahead in key order inside a transaction: 1 where a read
   // costs no exchange with a server (SQLite).
   virtual std::int64_t MostReadAhead() const { return 1; }
-  // Whether a read inside a transaction may step to the next item from the last one (StepTo).
+  // Whether a read may step to the next item from the last one (StepTo, StepOnto).
   virtual bool StepsCheaply() const { return false; }
 
   // The database's own lock for login's runs (see Store::LockLogin); nothing by default.
@@ -241,6 +241,19 @@ class Connection {
     known_.clear();
     knownCount_ = 0;
   }
+};
+
+// Puts the connection's stepping read aside when it goes, however its scope ends: a pass
+// that stepped through the items, or a change of them.
+class SteppingSetAside {
+ public:
+  explicit SteppingSetAside(Connection& connection) : connection_(connection) {}
+  ~SteppingSetAside() { connection_.StopStepping(); }
+  SteppingSetAside(const SteppingSetAside&) = delete;
+  SteppingSetAside& operator=(const SteppingSetAside&) = delete;
+
+ private:
+  Connection& connection_;
 };
 
 // All or nothing: the writes made while it lives stay only when Commit is called. The

@@ -240,17 +240,7 @@ std::size_t NarrowestApart(const std::set<std::string>& names, NameKind kind, st
 }
 
 Forms ShortNames(const std::set<std::string>& names, std::size_t width, NameKind kind) {
-  const NamesWithParts normal = WithParts(NormalizedNames(names), kind);
-  // A width where the rules leave two alike may come above one where they do not.
-  for (auto tried = static_cast<long long>(width); tried > 0; --tried) {
-    const auto forms = FormsApart(normal, tried).forms;
-    if (!forms) continue;
-    Forms printed;
-    for (const std::string& name : names) printed.emplace(name, forms->at(Normalized(name)));
-    return printed;
-  }
-  throw std::logic_error("names too many alike to print apart in " + std::to_string(width) +
-                         " columns");
+  return ApartWidths(names, kind).ShortNames(names, width);
 }
 
 std::vector<std::set<std::string>> AlikeIn(const std::set<std::string>& names, std::size_t width,

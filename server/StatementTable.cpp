@@ -222,9 +222,9 @@ void ShortenNames(std::vector<Cells>& body, const std::vector<bool>& detail,
                   const std::vector<std::size_t>& widths, NamesApart& apart) {
   for (const std::size_t column : {kNameColumn, kProviderColumn}) {
     const std::set<std::string> names = NamesIn(body, detail, column);
-    const auto told = apart.find(column);
-    const auto forms = told != apart.end() ? told->second.ShortNames(names, widths[column])
-                                           : ShortNames(names, widths[column], KindOf(column));
+    // The forms found while fitting the column, when its names had to be told apart there.
+    const auto forms = apart.try_emplace(column, names, KindOf(column))
+                           .first->second.ShortNames(names, widths[column]);
     for (std::size_t r = 0; r < body.size(); ++r) {
       if (detail[r]) body[r][column] = forms.at(body[r][column]);
     }
