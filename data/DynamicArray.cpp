@@ -70,12 +70,20 @@ const std::vector<std::size_t>& DynamicArray::AttributeStarts() const {
   if (!startsKnown_) {
     // Exactly as many as there are attributes: an item keeps its starts as long as it lives,
     // and a selection's worth of invoices stays in memory during the archive generation.
+    // Marks are found with find (memchr) rather than byte by byte: a statement's record is
+    // its whole table, megabytes of it for a large fund.
+    const std::string_view text(text_);
+    std::size_t marks = 0;
+    for (std::size_t at = text.find(kAttributeMark); at != std::string_view::npos;
+         at = text.find(kAttributeMark, at + 1)) {
+      ++marks;
+    }
     attributeStarts_.clear();
-    attributeStarts_.reserve(
-        static_cast<std::size_t>(std::count(text_.begin(), text_.end(), kAttributeMark)) + 1);
+    attributeStarts_.reserve(marks + 1);
     attributeStarts_.push_back(0);
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-      if (text_[i] == kAttributeMark) attributeStarts_.push_back(i + 1);
+    for (std::size_t at = text.find(kAttributeMark); at != std::string_view::npos;
+         at = text.find(kAttributeMark, at + 1)) {
+      attributeStarts_.push_back(at + 1);
     }
     startsKnown_ = true;
   }

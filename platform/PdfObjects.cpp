@@ -10,14 +10,21 @@
 namespace talbreno::platform {
 namespace {
 
-void AppendUnsigned(std::string& out, std::uint64_t value) {
-  char digits[24];
-  int length = 0;
+// The digits of value written backwards from end; where they start. A page writes a number
+// for every glyph's place, so they are written once into place and appended whole.
+char* UnsignedBefore(char* end, std::uint64_t value) {
   do {
-    digits[length++] = static_cast<char>('0' + value % 10);
+    *--end = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value != 0);
-  while (length > 0) out.push_back(digits[--length]);
+  return end;
+}
+
+void AppendUnsigned(std::string& out, std::uint64_t value) {
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  const char* const start = UnsignedBefore(end, value);
+  out.append(start, static_cast<std::size_t>(end - start));
 }
 
 std::string Padded(std::uint64_t value, int width) {
@@ -29,20 +36,25 @@ std::string Padded(std::uint64_t value, int width) {
 }  // namespace
 
 void AppendNumber(std::string& out, double value) {
-  std::int64_t thousandths = std::llround(value * 1000);
-  if (thousandths < 0) {
-    out.push_back('-');
-    thousandths = -thousandths;
-  }
-  const auto magnitude = static_cast<std::uint64_t>(thousandths);
-  AppendUnsigned(out, magnitude / 1000);
+  const std::int64_t thousandths = std::llround(value * 1000);
+  const std::uint64_t magnitude =
+      thousandths < 0 ? 0 - static_cast<std::uint64_t>(thousandths)
+                      : static_cast<std::uint64_t>(thousandths);
+  // Sign, whole part, point and fraction: at most 1 + 20 + 1 + 3 characters.
+  char text[32];
+  char* const point = text + 24;
+  char* start = UnsignedBefore(point, magnitude / 1000);
+  if (thousandths < 0) *--start = '-';
+  char* end = point;
   std::uint64_t fraction = magnitude % 1000;
-  if (fraction == 0) return;
-  out.push_back('.');
-  for (std::uint64_t unit = 100; fraction != 0; unit /= 10) {
-    out.push_back(static_cast<char>('0' + fraction / unit));
-    fraction %= unit;
+  if (fraction != 0) {
+    *end++ = '.';
+    for (std::uint64_t unit = 100; fraction != 0; unit /= 10) {
+      *end++ = static_cast<char>('0' + fraction / unit);
+      fraction %= unit;
+    }
   }
+  out.append(start, static_cast<std::size_t>(end - start));
 }
 
 char PartLetter(PdfPart part) {

@@ -15,7 +15,9 @@ constexpr double kSamePlace = 0.0005;
 
 void AppendGlyph(std::string& out, unsigned glyph) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(glyph >> shift) & 15];
+  const char hex[4] = {kHex[(glyph >> 12) & 15], kHex[(glyph >> 8) & 15], kHex[(glyph >> 4) & 15],
+                       kHex[glyph & 15]};
+  out.append(hex, sizeof hex);
 }
 
 }  // namespace

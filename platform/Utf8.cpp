@@ -35,20 +35,24 @@ std::u32string DecodeUtf8(const std::string& text) {
 }
 
 void DecodeUtf8(const std::string& text, std::u32string& codes) {
-  codes.clear();
-  codes.reserve(text.size());
+  // Never more codes than bytes: written in place, then cut to the count, rather than
+  // appended one by one (a page decodes every character it shows).
+  codes.resize(text.size());
+  std::size_t count = 0;
   for (std::size_t i = 0; i < text.size();) {
     if (static_cast<unsigned char>(text[i]) < 0x80) {  // most of a statement's text
-      codes.push_back(static_cast<unsigned char>(text[i++]));
+      codes[count++] = static_cast<unsigned char>(text[i++]);
       continue;
     }
     const std::size_t at = i;
     const auto code = Next(text, i);
     if (!code) {
+      codes.clear();
       throw Error(kErrInvalidArgument, "text is not valid UTF-8 at byte " + std::to_string(at));
     }
-    codes.push_back(*code);
+    codes[count++] = *code;
   }
+  codes.resize(count);
 }
 
 std::string EncodeUtf8(const std::u32string& codes) {

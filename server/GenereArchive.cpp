@@ -40,8 +40,14 @@ struct KeptInvoice {
   std::size_t statement = 0;  // index in the run's statement keys, once written
 };
 
-// Statements in printing order: funds as the run names them, then activity codes.
-using Groups = std::map<std::pair<std::size_t, std::string>, std::vector<KeptInvoice>>;
+// The invoices to bill in key order, and each fund and activity's among them: the statements
+// take them by group, the marking in key order, with no sort of the month at the end.
+struct Kept {
+  std::vector<KeptInvoice> invoices;
+  // Statements in printing order: funds as the run names them, then activity codes. Each
+  // group's invoices by their place in invoices, so in key order too.
+  std::map<std::pair<std::size_t, std::string>, std::vector<std::size_t>> groups;
+};
 
 bool IsPeriod(const std::string& period) {
   return period.size() == 6 && period.find_first_not_of("0123456789") == std::string::npos &&
@@ -108,11 +114,11 @@ std::vector<std::string> SelectionKeys(File& tempo, const std::string& user) {
 // billed in the meantime, from being billed twice. They are read in key order, neighbours in
 // the file one after the other, which is several times faster on a large file than the
 // selection's order; each statement sorts its own rows.
-Groups KeptInvoices(File& invoices, std::vector<std::string> keys, const Run& run) {
+Kept KeptInvoices(File& invoices, std::vector<std::string> keys, const Run& run) {
   // Sorted where they are rather than copied into a set: the selection is held once.
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  Groups groups;
+  Kept kept;
   for (std::string& key : keys) {
     const auto item =
         ReadOrFail(invoices, key, [&] { return Tr("invoice {1} of the selection", {key}); });
@@ -126,9 +132,10 @@ Groups KeptInvoices(File& invoices, std::vector<std::string> keys, const Run& ru
     const auto fund = std::find(run.funds.begin(), run.funds.end(), item->Value(facturorg::kOrga));
     if (fund == run.funds.end()) continue;
     const std::size_t fundIndex = static_cast<std::size_t>(fund - run.funds.begin());
-    groups[{fundIndex, item->Value(facturorg::kActivite)}].push_back({std::move(key), 0});
+    kept.groups[{fundIndex, item->Value(facturorg::kActivite)}].push_back(kept.invoices.size());
+    kept.invoices.push_back({std::move(key), 0});
   }
-  return groups;
+  return kept;
 }
 
 StatementTexts ReadDepartmentTexts(talbreno::Database& database) {
@@ -173,14 +180,14 @@ class Generation {
   }
 
   // Composes and writes the statements; their keys in printing order.
-  std::vector<std::string> Bill(Groups& groups) {
+  std::vector<std::string> Bill(Kept& kept) {
     auto numbering = store_.OpenFile("NUMEROFACT")->ReadForUpdate(numerofact::kBordereau);
     long number = LastNumber(*numbering);
     std::vector<std::string> keys;
-    for (auto& [group, invoices] : groups) {
-      WriteStatements(group.first, group.second, invoices, number, keys);
+    for (const auto& [group, places] : kept.groups) {
+      WriteStatements(group.first, group.second, places, kept.invoices, number, keys);
     }
-    MarkBilled(groups, keys);
+    MarkBilled(kept.invoices, keys);
     if (!keys.empty()) {
       numbering->SetValue(numerofact::kDernier, std::to_string(number));
       numbering->DBWrite();
@@ -204,26 +211,27 @@ class Generation {
 
   // The statements of one fund and activity: one, or several in a row when their table
   // rows are more than one statement holds. Each takes the next number; their keys are
-  // added to keys in order, and each invoice notes its statement's place there. invoices
-  // come in key order.
+  // added to keys in order, and each invoice notes its statement's place there. places are
+  // the group's invoices in invoices, which come in key order.
   void WriteStatements(std::size_t fundIndex, const std::string& activity,
-                       std::vector<KeptInvoice>& invoices, long& number,
-                       std::vector<std::string>& keys) {
+                       const std::vector<std::size_t>& places, std::vector<KeptInvoice>& invoices,
+                       long& number, std::vector<std::string>& keys) {
     StatementTexts texts = texts_;
     AddFundTexts(texts, *funds_[fundIndex]);
     RefuseTextsTooLong(FundPlaces(run_.funds[fundIndex], texts));
     AddActivityTexts(texts, *ReadOrFail(*activities_, activity,
                                         Tr("invoice {1} names the activity {2}",
-                                           {invoices.front().key, activity})));
+                                           {invoices[places.front()].key, activity})));
     RefuseTextsTooLong(ActivityPlaces(activity, texts));
 
     const bool statementInFrancs = currency_.Francs(run_.period);
     std::vector<InvoiceLine> lines;
-    lines.reserve(invoices.size());
-    for (const KeptInvoice& invoice : invoices) {
-      const auto item = invoices_->Read(invoice.key);
+    lines.reserve(places.size());
+    for (std::size_t place : places) {
+      const std::string& key = invoices[place].key;
+      const auto item = invoices_->Read(key);
       const bool francs = currency_.Francs(item->Value(facturorg::kPeriode));
-      lines.push_back(lookups_.Line(invoice.key, *item, francs, statementInFrancs));
+      lines.push_back(lookups_.Line(key, *item, francs, statementInFrancs));
     }
     // Sorted in a statement of its own, so that the unsorted lines are gone before the
     // statements are cut and laid out (a parameter lives to the end of its full expression).
@@ -297,17 +305,11 @@ class Generation {
 
   // Marks every invoice with its statement, all statements together in key order: the
   // invoices' items and index entries are then rewritten page after page, not at random.
-  void MarkBilled(Groups& groups, const std::vector<std::string>& keys) {
-    std::vector<KeptInvoice*> billed;
-    for (auto& [group, invoices] : groups) {
-      for (KeptInvoice& invoice : invoices) billed.push_back(&invoice);
-    }
-    std::sort(billed.begin(), billed.end(),
-              [](const KeptInvoice* a, const KeptInvoice* b) { return a->key < b->key; });
-    for (KeptInvoice* invoice : billed) {
-      const auto item = invoices_->ReadForUpdate(invoice->key);
-      item->SetValue(facturorg::kBordereau, keys[invoice->statement]);
-      invoices_->Write(invoice->key, item->Value());
+  void MarkBilled(const std::vector<KeptInvoice>& invoices, const std::vector<std::string>& keys) {
+    for (const KeptInvoice& invoice : invoices) {
+      const auto item = invoices_->ReadForUpdate(invoice.key);
+      item->SetValue(facturorg::kBordereau, keys[invoice.statement]);
+      invoices_->Write(invoice.key, item->Value());
     }
   }
 
@@ -329,11 +331,10 @@ void GenereArchiveTalbreno(orbalink::Store& store, const std::vector<std::string
   const Run run = ReadArguments(arguments);
   Generation generation(store, run);
   const auto tempo = store.OpenFile(talbreno::workitems::kFile);
-  Groups groups = KeptInvoices(*store.OpenFile("FACTURORG"), SelectionKeys(*tempo, run.user), run);
-  std::size_t billed = 0;
-  for (const auto& [group, invoices] : groups) billed += invoices.size();
+  Kept kept = KeptInvoices(*store.OpenFile("FACTURORG"), SelectionKeys(*tempo, run.user), run);
+  const std::size_t billed = kept.invoices.size();
 
-  const std::vector<std::string> keys = generation.Bill(groups);
+  const std::vector<std::string> keys = generation.Bill(kept);
   DynamicArray list;
   for (std::size_t k = 0; k < keys.size(); ++k) list.SetValue(1, static_cast<long>(k) + 1, keys[k]);
   tempo->Write(talbreno::workitems::StatementListKey(run.user), list.Value());
