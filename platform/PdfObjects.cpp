@@ -37,9 +37,8 @@ std::string Padded(std::uint64_t value, int width) {
 
 void AppendNumber(std::string& out, double value) {
   const std::int64_t thousandths = std::llround(value * 1000);
-  const std::uint64_t magnitude =
-      thousandths < 0 ? 0 - static_cast<std::uint64_t>(thousandths)
-                      : static_cast<std::uint64_t>(thousandths);
+  const std::uint64_t magnitude = thousandths < 0 ? 0 - static_cast<std::uint64_t>(thousandths)
+                                                  : static_cast<std::uint64_t>(thousandths);
   // Sign, whole part, point and fraction: at most 1 + 20 + 1 + 3 characters.
   char text[32];
   char* const point = text + 24;
