@@ -53,11 +53,16 @@ bool UpperCaseTwoByte(unsigned char lead, unsigned char& trail, unsigned char& n
 std::size_t Len(std::string_view text) {
   constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
   std::size_t continuations = 0;
-  for (std::size_t at = 0; at < text.size(); at += 8) {
-    // The last word's missing bytes are zeros, which are no continuation bytes.
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
     std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+    std::memcpy(&word, text.data() + at, 8);
     continuations += static_cast<std::size_t>(std::popcount(word & ~(word << 1) & kTopBits));
+  }
+  // The last bytes one by one: most cells are shorter than a word, and copying a part of one
+  // costs more than counting them.
+  for (; at < text.size(); ++at) {
+    continuations += (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80 ? 1 : 0;
   }
   return text.size() - continuations;
 }

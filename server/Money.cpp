@@ -6,26 +6,28 @@ namespace {
 constexpr std::int64_t kFrancsPerEuroTimes100000 = 655957;  // 6,55957
 constexpr std::size_t kMaxDigits = 13;  // ten thousand million units: far above any amount
 
-std::string Grouped(std::int64_t whole) {
-  std::string digits = std::to_string(whole);
-  std::string grouped;
-  const std::size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
-  grouped = digits.substr(0, lead);
-  for (std::size_t at = lead; at < digits.size(); at += 3) grouped += "." + digits.substr(at, 3);
-  return grouped;
-}
-
 }  // namespace
 
 std::string FrenchAmount(std::int64_t hundredths) {
   const bool negative = hundredths < 0;
-  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(hundredths)
-                                           : static_cast<std::uint64_t>(hundredths);
-  const std::uint64_t cents = magnitude % 100;
-  std::string text = Grouped(static_cast<std::int64_t>(magnitude / 100)) + ",";
-  text += static_cast<char>('0' + cents / 10);
-  text += static_cast<char>('0' + cents % 10);
-  return negative ? "-" + text : text;
+  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(hundredths)
+                                     : static_cast<std::uint64_t>(hundredths);
+  // Written backwards into place, then made a string once: a month's tables show every
+  // figure of every row. At most a sign, 18 digits, 5 points, a comma and 2 digits.
+  char text[32];
+  char* const end = text + sizeof text;
+  char* at = end;
+  *--at = static_cast<char>('0' + magnitude % 10);
+  *--at = static_cast<char>('0' + magnitude / 10 % 10);
+  *--at = ',';
+  magnitude /= 100;
+  for (int digits = 0; digits == 0 || magnitude != 0; ++digits) {
+    if (digits > 0 && digits % 3 == 0) *--at = '.';
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  if (negative) *--at = '-';
+  return std::string(at, end);
 }
 
 std::int64_t MulDivRounded(std::int64_t a, std::int64_t b, std::int64_t divisor) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "server/Money.h"
 
 namespace server {
@@ -15,6 +17,8 @@ TEST(MoneyTest, FrenchNotation) {
       {100000000, "1.000.000,00"},
       {99999, "999,99"},
       {-1234560, "-12.345,60"},
+      {100000, "1.000,00"},
+      {std::numeric_limits<std::int64_t>::min(), "-92.233.720.368.547.758,08"},
   };
   for (const auto& [cents, text] : cases) EXPECT_EQ(FrenchAmount(cents), text) << cents;
 }
