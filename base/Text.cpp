@@ -52,19 +52,31 @@ bool UpperCaseTwoByte(unsigned char lead, unsigned char& trail, unsigned char& n
 // several times over. A continuation byte is 10xxxxxx, its top bit set and the next clear.
 std::size_t Len(std::string_view text) {
   constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+  const auto continuationsIn = [](std::uint64_t word) {
+    return static_cast<std::size_t>(std::popcount(word & ~(word << 1) & kTopBits));
+  };
+  const std::size_t size = text.size();
   std::size_t continuations = 0;
+  if (size < 8) {
+    for (const char c : text) continuations += (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    return size - continuations;
+  }
+  std::uint64_t word = 0;
   std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word = 0;
+  for (; at + 8 <= size; at += 8) {
     std::memcpy(&word, text.data() + at, 8);
-    continuations += static_cast<std::size_t>(std::popcount(word & ~(word << 1) & kTopBits));
+    continuations += continuationsIn(word);
   }
-  // The last bytes one by one: most cells are shorter than a word, and copying a part of one
-  // costs more than counting them.
-  for (; at < text.size(); ++at) {
-    continuations += (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80 ? 1 : 0;
+  if (at < size) {
+    // The last eight bytes, less those counted already: on a little-endian machine the first
+    // bytes are the word's lowest, shifted out; the zeros shifted in are no continuations.
+    std::memcpy(&word, text.data() + size - 8, 8);
+    const std::size_t counted = 8 - (size - at);
+    word =
+        std::endian::native == std::endian::little ? word >> (8 * counted) : word << (8 * counted);
+    continuations += continuationsIn(word);
   }
-  return text.size() - continuations;
+  return size - continuations;
 }
 
 std::string Space(long long n) {

@@ -76,6 +76,9 @@ class Separation {
   Separation(long long width, bool everyGroup, std::size_t names)
       : width_(width), everyGroup_(everyGroup) {
     entries_.reserve(names);
+    // Most names print as a form of their own: the map holds about one group a name, and is
+    // filled once for every width tried.
+    byForm_.reserve(names);
   }
 
   // False when name cannot be within the width. parts must outlive the separation.

@@ -41,6 +41,11 @@ TEST(TextTest, CountsCharactersNotBytes) {
   EXPECT_EQ(text::Len("Bérénice Hébert-Lefèvre"), 23u);
   EXPECT_EQ(text::Len("aaaaaaa€€€ éééé𝄞x"), 17u);
   EXPECT_EQ(text::Len("ÉÉÉÉÉÉÉÉÉÉÉÉ"), 12u);
+  // A character cut by the last word's edge, the last word read again from the end.
+  EXPECT_EQ(text::Len("abcdefgé"), 8u);
+  EXPECT_EQ(text::Len("abcdefghé"), 9u);
+  EXPECT_EQ(text::Len("abcdefghijklmn€"), 15u);
+  EXPECT_EQ(text::Len("abcdeéfgh"), 9u);  // é in both reads, counted once
   EXPECT_EQ(text::Space(3), "   ");
   EXPECT_EQ(text::Space(0), "");
   EXPECT_THROW(text::Space(-1), Error);
