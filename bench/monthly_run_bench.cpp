@@ -44,12 +44,20 @@ constexpr double kFlatGoal = 1.2;              // the dearest per-invoice cost o
 constexpr double kBytesPerInvoiceGoal = 1024;  // our peak memory per invoice billed, at most,
 constexpr double kLeastMemoryGoalMiB = 64;     // or this much for a small run
 
+constexpr const char* kUsage =
+    "usage: monthly_run_bench [--sizes 1000,20000,100000] [--invoices 1000000] [--runs 5]\n"
+    "                         [--large-runs 3] [--keep]\n"
+    "Times talbreno print against the peer and the floor on stores of --invoices invoices,\n"
+    "the last of each size unbilled; --large-runs for sizes from 100,000 on; --keep keeps\n"
+    "the stores.\n";
+
 struct Options {
   std::vector<std::int64_t> sizes = {1'000, 20'000, 100'000};
   std::int64_t invoices = 1'000'000;
   int runs = 5;
   int largeRuns = 3;
   bool keep = false;
+  bool help = false;
 };
 
 std::vector<std::int64_t> ReadSizes(const std::string& list) {
@@ -63,8 +71,8 @@ Options ReadOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
-    if (flag == "--keep") {
-      options.keep = true;
+    if (flag == "--keep" || flag == "--help") {
+      (flag == "--keep" ? options.keep : options.help) = true;
       continue;
     }
     if (i + 1 >= argc) throw std::invalid_argument(flag + " needs a value");
@@ -314,6 +322,10 @@ void Report(const Options& options, const std::vector<SizeResult>& results) {
 int main(int argc, char** argv) {
   try {
     const Options options = ReadOptions(argc, argv);
+    if (options.help) {
+      std::cout << kUsage;
+      return 0;
+    }
     // Both commands report in English, which is how their last lines are compared.
     setenv("LC_ALL", "C.UTF-8", 1);
     std::vector<SizeResult> results;
