@@ -52,8 +52,11 @@ bool UpperCaseTwoByte(unsigned char lead, unsigned char& trail, unsigned char& n
 // several times over. A continuation byte is 10xxxxxx, its top bit set and the next clear.
 std::size_t Len(std::string_view text) {
   constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+  // One bit a continuation byte, at the bottom of its byte, summed into the top byte by a
+  // multiplication: std::popcount is a library call on a processor not known to count bits.
   const auto continuationsIn = [](std::uint64_t word) {
-    return static_cast<std::size_t>(std::popcount(word & ~(word << 1) & kTopBits));
+    const std::uint64_t ones = (word & ~(word << 1) & kTopBits) >> 7;
+    return static_cast<std::size_t>((ones * 0x0101010101010101ULL) >> 56);
   };
   const std::size_t size = text.size();
   std::size_t continuations = 0;

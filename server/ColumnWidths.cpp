@@ -112,8 +112,16 @@ std::vector<std::size_t> HeadingFloors(NamesApart& apart) {
 std::set<std::string> NamesIn(const std::vector<Cells>& body, const std::vector<bool>& detail,
                               std::size_t column) {
   std::set<std::string> names;
+  // Rows come in the order of the beneficiaries' names: most rows repeat the name of the one
+  // before, which is then not looked up, and a new name mostly goes last, where the hint
+  // finds its place at once.
+  const std::string* previous = nullptr;
   for (std::size_t r = 0; r < body.size(); ++r) {
-    if (detail[r]) names.insert(body[r][column]);
+    if (!detail[r]) continue;
+    const std::string& name = body[r][column];
+    if (previous != nullptr && *previous == name) continue;
+    names.insert(names.end(), name);
+    previous = &name;
   }
   return names;
 }

@@ -30,8 +30,10 @@ bool CanTakeALetter(const std::string& name, const Entry& entry, long long width
   return Length(name) > width && entry.letters < Length(entry.parts->shortened);
 }
 
-using Named = std::pair<const std::string, Entry>;  // a name and where it stands
-using Group = std::vector<Named*>;                  // names printing alike
+// A name and where it stands. The name is the caller's, which outlives the separation: it
+// is not copied at every width tried.
+using Named = std::pair<const std::string&, Entry>;
+using Group = std::vector<Named*>;  // names printing alike
 
 // How many names of group keep the kept part (surname, place) kept.
 long Keeping(const Group& group, const std::string& kept) {
@@ -81,7 +83,7 @@ class Separation {
     byForm_.reserve(names);
   }
 
-  // False when name cannot be within the width. parts must outlive the separation.
+  // False when name cannot be within the width. name and parts must outlive the separation.
   bool Add(const std::string& name, const Parts& parts) {
     Named& named = entries_.emplace_back(name, Entry{&parts, 1, {}});
     const auto form = Form(name, parts, width_, 1);
@@ -113,9 +115,13 @@ class Separation {
     return groups;
   }
 
+  // The names were added in their order (a set's), so each goes last: the hint saves
+  // finding its place among thousands.
   Forms Printed() {
     Forms forms;
-    for (auto& [name, entry] : entries_) forms.emplace(name, std::move(entry.form));
+    for (auto& [name, entry] : entries_) {
+      forms.emplace_hint(forms.end(), name, std::move(entry.form));
+    }
     return forms;
   }
 
@@ -231,7 +237,9 @@ Forms ApartWidths::ShortNames(const std::set<std::string>& names, std::size_t wi
     if (!Apart(tried)) continue;
     const Forms& forms = names_->forms.at(tried);
     Forms printed;
-    for (const std::string& name : names) printed.emplace(name, forms.at(Normalized(name)));
+    for (const std::string& name : names) {
+      printed.emplace_hint(printed.end(), name, forms.at(Normalized(name)));  // names in order
+    }
     return printed;
   }
   throw std::logic_error("names too many alike to print apart in " + std::to_string(width) +

@@ -225,8 +225,17 @@ void ShortenNames(std::vector<Cells>& body, const std::vector<bool>& detail,
     // The forms found while fitting the column, when its names had to be told apart there.
     const auto forms = apart.try_emplace(column, names, KindOf(column))
                            .first->second.ShortNames(names, widths[column]);
+    // A row repeating the name of the one before takes its form without a look-up.
+    std::string previous;
+    const std::string* form = nullptr;
     for (std::size_t r = 0; r < body.size(); ++r) {
-      if (detail[r]) body[r][column] = forms.at(body[r][column]);
+      if (!detail[r]) continue;
+      std::string& cell = body[r][column];
+      if (form == nullptr || cell != previous) {
+        form = &forms.at(cell);
+        previous = cell;
+      }
+      cell = *form;
     }
   }
 }
