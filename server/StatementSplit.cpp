@@ -73,12 +73,15 @@ namespace {
 std::vector<CutStatement> Cut(std::vector<InvoiceLine> lines, bool whole) {
   std::size_t cut = 0;
   try {
-    Table table = LayOutTable(lines);
-    std::vector<std::size_t> widths;
-    for (const std::string& rule : table.widths) widths.push_back(rule.size());
-    std::vector<CutStatement> one;
-    one.push_back({std::move(lines), std::move(widths), std::nullopt});
-    if (whole) one.back().table = std::move(table);
+    std::vector<CutStatement> one(1);
+    if (whole) {
+      Table table = LayOutTable(lines);
+      for (const std::string& rule : table.widths) one.back().widths.push_back(rule.size());
+      one.back().table = std::move(table);
+    } else {
+      one.back().widths = FitTableWidths(lines);
+    }
+    one.back().lines = std::move(lines);
     return one;
   } catch (const NamesTooWide& names) {
     cut = names.SplitBefore();

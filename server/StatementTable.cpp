@@ -305,17 +305,35 @@ std::string PeriodCell(const std::string& period) {
   return period.size() == 6 ? period.substr(4, 2) + "/" + period.substr(0, 4) : period;
 }
 
-Table LayOutTable(const std::vector<InvoiceLine>& lines) {
-  std::vector<bool> detail;
-  Table table = Unfitted(lines, detail);
+namespace {
+
+// lines' table before it is fitted, with its rows' kinds, and the widths it fits in, names
+// told apart in apart; or the failure that says why no widths fit the page.
+struct Fitting {
+  std::vector<bool> detail;  // before table, which Unfitted fills with it
+  Table table;
   NamesApart apart;
-  const std::vector<std::size_t> widths = FitWidths(table, detail, apart);
-  if (PrintedWidth(widths) > kPageColumns) {
-    if (FiguresFit(widths)) RefuseNamesTooWide(lines, table, detail, widths);
-    RefuseTooWide(table, PrintedWidth(widths));
+  std::vector<std::size_t> widths;
+
+  explicit Fitting(const std::vector<InvoiceLine>& lines) : table(Unfitted(lines, detail)) {
+    widths = FitWidths(table, detail, apart);
+    if (PrintedWidth(widths) > kPageColumns) {
+      if (FiguresFit(widths)) RefuseNamesTooWide(lines, table, detail, widths);
+      RefuseTooWide(table, PrintedWidth(widths));
+    }
   }
-  FitTo(table, detail, widths, apart);
-  return table;
+};
+
+}  // namespace
+
+Table LayOutTable(const std::vector<InvoiceLine>& lines) {
+  Fitting fitting(lines);
+  FitTo(fitting.table, fitting.detail, fitting.widths, fitting.apart);
+  return std::move(fitting.table);
+}
+
+std::vector<std::size_t> FitTableWidths(const std::vector<InvoiceLine>& lines) {
+  return Fitting(lines).widths;
 }
 
 Table LayOutTable(const std::vector<InvoiceLine>& lines, const std::vector<std::size_t>& widths) {

@@ -61,6 +61,10 @@ struct Table {
 // the widest figure and its invoice (or the total).
 Table LayOutTable(const std::vector<InvoiceLine>& lines);
 
+// The widths LayOutTable(lines) lays lines out in, or its failure, without laying them out:
+// cutting a month needs to know that each part fits, and lays it out only when it writes it.
+std::vector<std::size_t> FitTableWidths(const std::vector<InvoiceLine>& lines);
+
 // The table of lines laid out in widths, the widths LayOutTable found for the same lines (one
 // for each column, as its table's widths row gives them): fitting them is most of the
 // layout's cost, and a statement cut before it is written need not be fitted twice.

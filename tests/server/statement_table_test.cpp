@@ -309,6 +309,7 @@ TEST(StatementTableTest, NamesThatNeedRoomTakeItFromTheColumnsThatHaveIt) {
                                 "table 137 columns wide to print apart"),
             std::string::npos)
       << Refusal(lines);
+  EXPECT_THROW(FitTableWidths(lines), NamesTooWide) << "fitting alone refuses them alike";
 }
 
 // Where the figures leave the names no room to print two people (providers) apart, the
