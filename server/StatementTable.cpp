@@ -61,23 +61,42 @@ Cells SumCells(const std::string& label, const Sums& sums) {
   return cells;
 }
 
-std::string CutTo(const std::string& cell, std::size_t width, std::size_t column) {
-  if (text::Len(cell) <= width) return cell;
+// cell, longer than width, cut to it; a sector's cut is marked.
+std::string CutLonger(const std::string& cell, std::size_t width, std::size_t column) {
   if (column != kSectorColumn || width == 0) {
     return text::Left(cell, static_cast<long long>(width));
   }
   return text::Left(cell, static_cast<long long>(width) - 1) + ".";
 }
 
+// Every cell of every row is kept to its width: measured once, and changed only when it
+// is too long or too short.
+void CutTo(std::string& cell, std::size_t width, std::size_t column) {
+  if (text::Len(cell) > width) cell = CutLonger(cell, width, column);
+}
+
 void Cut(Cells& cells) {
   for (std::size_t c = 0; c < kColumns; ++c) {
     if (IsNameColumn(c) || kTable[c].maxChars == 0) continue;
-    cells[c] = CutTo(cells[c], kTable[c].maxChars, c);
+    CutTo(cells[c], kTable[c].maxChars, c);
   }
 }
 
-void CutTo(Cells& cells, const std::vector<std::size_t>& widths) {
-  for (std::size_t c = 0; c < kColumns; ++c) cells[c] = CutTo(cells[c], widths[c], c);
+// cell as wide as width: cut when longer and cut is asked (a detail row's), padded with blanks
+// on its alignment's side when shorter. A cut cell is as wide as width already.
+void Fit(std::string& cell, std::size_t width, std::size_t column, bool cut) {
+  const std::size_t length = text::Len(cell);
+  if (length > width) {
+    if (cut) cell = CutLonger(cell, width, column);
+    return;
+  }
+  const std::size_t blanks = width - length;
+  if (blanks == 0) return;
+  if (kTable[column].align == Align::kLeft) {
+    cell.append(blanks, ' ');
+  } else {
+    cell.insert(0, blanks, ' ');
+  }
 }
 
 // The column's heading as printed on two rows, read as one: "Montant brut", "Participation".
@@ -151,16 +170,7 @@ void RefuseTotalPastWords(const Table& table) {
 }
 
 void Pad(Cells& cells, const std::vector<std::size_t>& widths) {
-  for (std::size_t c = 0; c < kColumns; ++c) {
-    const std::size_t length = text::Len(cells[c]);
-    if (length >= widths[c]) continue;
-    const std::size_t blanks = widths[c] - length;
-    if (kTable[c].align == Align::kLeft) {
-      cells[c].append(blanks, ' ');
-    } else {
-      cells[c].insert(0, blanks, ' ');
-    }
-  }
+  for (std::size_t c = 0; c < kColumns; ++c) Fit(cells[c], widths[c], c, false);
 }
 
 // The names' column that takes the table past the page for its names, the one most widened
@@ -281,9 +291,9 @@ void FitTo(Table& table, const std::vector<bool>& detail, const std::vector<std:
   Pad(table.headings1, widths);
   Pad(table.headings2, widths);
   for (std::size_t r = 0; r < table.body.size(); ++r) {
-    if (detail[r]) CutTo(table.body[r], widths);
-    Pad(table.body[r], widths);
-    if (!detail[r]) SpanTotals(table.body[r], widths);
+    Cells& row = table.body[r];
+    for (std::size_t c = 0; c < kColumns; ++c) Fit(row[c], widths[c], c, detail[r]);
+    if (!detail[r]) SpanTotals(row, widths);
   }
   Pad(table.total, widths);
   SpanTotals(table.total, widths);
