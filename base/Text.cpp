@@ -58,11 +58,27 @@ std::size_t Len(std::string_view text) {
     const std::uint64_t ones = (word & ~(word << 1) & kTopBits) >> 7;
     return static_cast<std::size_t>((ones * 0x0101010101010101ULL) >> 56);
   };
+  constexpr bool kLittleEndian = std::endian::native == std::endian::little;
   const std::size_t size = text.size();
   std::size_t continuations = 0;
-  if (size < 8) {
-    for (const char c : text) continuations += (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+  if (size < 4) {
+    // Most table cells are this short or a little longer: no loop for them.
+    for (std::size_t at = 0; at < size; ++at) {
+      continuations += (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80 ? 1 : 0;
+    }
     return size - continuations;
+  }
+  if (size < 8) {
+    // The first four bytes and the last four, those the first counted shifted out.
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::memcpy(&first, text.data(), 4);
+    std::memcpy(&last, text.data() + size - 4, 4);
+    const std::size_t counted = 8 - size;
+    const std::uint64_t rest = kLittleEndian
+                                   ? std::uint64_t{last} >> (8 * counted)
+                                   : (std::uint64_t{last} << (8 * counted)) & 0xFFFFFFFFULL;
+    return size - continuationsIn(first) - continuationsIn(rest);
   }
   std::uint64_t word = 0;
   std::size_t at = 0;
@@ -75,8 +91,7 @@ std::size_t Len(std::string_view text) {
     // bytes are the word's lowest, shifted out; the zeros shifted in are no continuations.
     std::memcpy(&word, text.data() + size - 8, 8);
     const std::size_t counted = 8 - (size - at);
-    word =
-        std::endian::native == std::endian::little ? word >> (8 * counted) : word << (8 * counted);
+    word = kLittleEndian ? word >> (8 * counted) : word << (8 * counted);
     continuations += continuationsIn(word);
   }
   return size - continuations;

@@ -46,6 +46,12 @@ TEST(TextTest, CountsCharactersNotBytes) {
   EXPECT_EQ(text::Len("abcdefghé"), 9u);
   EXPECT_EQ(text::Len("abcdefghijklmn€"), 15u);
   EXPECT_EQ(text::Len("abcdeéfgh"), 9u);  // é in both reads, counted once
+  // From four to seven bytes, two reads of four that overlap.
+  for (const auto& [shortText, characters] :
+       std::initializer_list<std::pair<const char*, std::size_t>>{
+           {"a€", 2}, {"é€", 2}, {"abé", 3}, {"€€", 2}, {"aé€", 3}, {"abcdefg", 7}, {"éèà", 3}}) {
+    EXPECT_EQ(text::Len(shortText), characters) << shortText;
+  }
   EXPECT_EQ(text::Space(3), "   ");
   EXPECT_EQ(text::Space(0), "");
   EXPECT_THROW(text::Space(-1), Error);
