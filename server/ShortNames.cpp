@@ -219,7 +219,11 @@ class Separation {
   }
 
   bool Lengthen(const std::string& form) {
-    const Group group = byForm_.at(form);
+    // Names found alike in one round may be given up on later in the same round, when a
+    // name takes their form as they are lengthened: they are among those stuck already.
+    const auto found = byForm_.find(form);
+    if (found == byForm_.end()) return true;
+    const Group group = found->second;
     if (group.size() < 2) return true;  // a name left it since it was found alike
     const Group taking = Lengthened(group, width_);
     if (taking.empty()) return Stuck(form, group);

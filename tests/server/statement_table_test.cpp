@@ -312,6 +312,18 @@ TEST(StatementTableTest, NamesThatNeedRoomTakeItFromTheColumnsThatHaveIt) {
   EXPECT_THROW(FitTableWidths(lines), NamesTooWide) << "fitting alone refuses them alike";
 }
 
+// Lengthening "DAS Jean-Pierre" and "DAS Jeanne" (both "DAS Jean." at first) gives the
+// form of a group found alike in the same round, which is then given up on in that round:
+// the next round must not look for it among those still to tell apart.
+TEST(StatementTableTest, NamesGivenUpOnInTheRoundTheyWereFoundAlikeAreReported) {
+  const std::set<std::string> names = {"BERARD Anne",        "DA SILVA Anne", "DA SILVA Marie",
+                                       "DA SILVA Mariette",  "DAS  Jeanne",   "DAS Jean-Pierre",
+                                       "DUPONT-MOREL Jeanne"};
+  const std::vector<std::set<std::string>> alike = {{"DA SILVA Marie", "DA SILVA Mariette"},
+                                                    {"DAS  Jeanne", "DAS Jean-Pierre"}};
+  EXPECT_EQ(AlikeIn(names, 9, NameKind::kPerson), alike);
+}
+
 // Where the figures leave the names no room to print two people (providers) apart, the
 // statement is cut between them, once: halving it would have made three statements of these
 // eight invoices.
