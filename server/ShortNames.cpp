@@ -71,12 +71,6 @@ NamesWithParts WithParts(const std::set<std::string>& names, NameKind kind) {
 }
 
 // The names of a column by the form each prints as, and the forms more than one prints as.
-//
-// Most names print as a form no other takes, and every width tried places them all: their
-// first forms are sorted together once (Index), a name alone in its form kept in a sorted
-// list rather than a group of its own, and only forms taken by several make groups. A form
-// found later, as names alike take more letters, is looked up in the groups, then in that
-// list.
 class Separation {
  public:
   // everyGroup: Separate goes on past names it cannot tell apart, to find every such group.
@@ -84,31 +78,23 @@ class Separation {
   Separation(long long width, bool everyGroup, std::size_t names)
       : width_(width), everyGroup_(everyGroup) {
     entries_.reserve(names);
-    waiting_.reserve(names);
+    // Most names print as a form of their own: the map holds about one group a name, and is
+    // filled once for every width tried.
+    byForm_.reserve(names);
   }
 
   // False when name cannot be within the width. name and parts must outlive the separation.
   bool Add(const std::string& name, const Parts& parts) {
     Named& named = entries_.emplace_back(name, Entry{&parts, 1, {}});
-    auto form = Form(name, parts, width_, 1);
-    if (!form) {
-      // Names given up on take forms from here on: each is placed as it comes.
-      PlaceWaiting();
-      return Stuck(name, {&named});  // a group of its own
-    }
-    if (oneByOne_) {
-      Place(named, *form);
-    } else {
-      named.second.form = std::move(*form);
-      waiting_.push_back(&named);
-    }
+    const auto form = Form(name, parts, width_, 1);
+    if (!form) return Stuck(name, {&named});  // a group of its own
+    Place(named, *form);
     return true;
   }
 
   // Gives the names alike more letters until none are (true), or until some cannot take
   // one or no longer fit with it (false): only a wider column then tells them apart.
   bool Separate() {
-    Index();
     while (!alike_.empty()) {
       const std::set<std::string> alike = std::move(alike_);
       alike_.clear();
@@ -140,69 +126,13 @@ class Separation {
   }
 
  private:
-  using Sole = std::pair<std::string_view, Named*>;  // a first form and its one name
-
-  // The waiting names placed in the order added, as Place places them.
-  void PlaceWaiting() {
-    oneByOne_ = true;
-    for (Named* named : waiting_) Place(*named, std::string(named->second.form));
-    waiting_.clear();
-  }
-
-  // The waiting names by their first forms: alone, or in a group found alike. The forms are
-  // copied into one text, which the sole names' list points into: a name's own form changes
-  // as it takes letters.
-  void Index() {
-    if (waiting_.empty()) return;
-    std::size_t length = 0;
-    for (const Named* named : waiting_) length += named->second.form.size();
-    firstForms_.reserve(length);
-    std::vector<Sole> placed;
-    placed.reserve(waiting_.size());
-    for (Named* named : waiting_) {
-      const std::size_t at = firstForms_.size();
-      firstForms_ += named->second.form;
-      placed.emplace_back(std::string_view(firstForms_).substr(at), named);
-    }
-    waiting_.clear();
-    // Names alike keep the order they were added in, as their group would have.
-    std::sort(placed.begin(), placed.end());
-    for (std::size_t first = 0; first < placed.size();) {
-      std::size_t end = first + 1;
-      while (end < placed.size() && placed[end].first == placed[first].first) ++end;
-      if (end - first == 1) {
-        sole_.push_back(placed[first]);
-      } else {
-        const std::string form(placed[first].first);
-        Group& group = byForm_[form];
-        for (std::size_t k = first; k < end; ++k) group.push_back(placed[k].second);
-        alike_.insert(form);
-      }
-      first = end;
-    }
-  }
-
-  // The name alone in form among the first forms, if any.
-  Named* SoleWith(std::string_view form) const {
-    const auto found = std::lower_bound(
-        sole_.begin(), sole_.end(), form,
-        [](const Sole& sole, std::string_view sought) { return sole.first < sought; });
-    return found != sole_.end() && found->first == form ? found->second : nullptr;
-  }
-
   void Place(Named& named, const std::string& form) {
     named.second.form = form;
     if (const auto stuck = stuck_.find(form); stuck != stuck_.end()) {
       stuck->second.push_back(&named);  // alike with names already given up on
       return;
     }
-    auto found = byForm_.find(form);
-    if (found == byForm_.end()) {
-      Group group;
-      if (Named* sole = SoleWith(form)) group.push_back(sole);  // alone there until now
-      found = byForm_.emplace(form, std::move(group)).first;
-    }
-    Group& group = found->second;
+    Group& group = byForm_[form];
     group.push_back(&named);
     if (group.size() > 1) alike_.insert(form);
   }
@@ -241,11 +171,7 @@ class Separation {
 
   long long width_;
   bool everyGroup_;
-  std::vector<Named> entries_;   // in the order added, never moved once reserved
-  std::vector<Named*> waiting_;  // added, their first forms not placed yet
-  bool oneByOne_ = false;        // a name was given up on: each is placed as it comes
-  std::string firstForms_;       // the waiting names' first forms, one after the other
-  std::vector<Sole> sole_;       // the names alone in their first forms, by form
+  std::vector<Named> entries_;  // in the order added, never moved once reserved
   std::unordered_map<std::string, Group> byForm_;
   std::set<std::string> alike_;
   std::map<std::string, Group> stuck_;  // by the form they print alike in
