@@ -35,9 +35,7 @@ const std::optional<std::string>* Connection::KnownItem(std::int64_t file,
                                                         std::string_view key) const {
   if (spoiled_.empty()) return nullptr;
   const auto items = known_.find(file);
-  if (items == known_.end()) return nullptr;
-  const auto found = items->second.find(key);
-  return found == items->second.end() ? nullptr : &found->second;
+  return items == known_.end() ? nullptr : items->second.Find(key);
 }
 
 void Connection::Know(std::int64_t file, std::string_view key,
@@ -54,23 +52,12 @@ void Connection::Know(std::int64_t file, std::string_view key,
   }
   std::optional<std::string> copy;
   if (body) copy.emplace(*body);
-  auto& items = known_[file];
-  const auto found = items.find(key);
-  if (found != items.end()) {
-    found->second = std::move(copy);
-  } else {
-    items.emplace(std::string(key), std::move(copy));
-    ++knownCount_;
-  }
+  if (known_[file].Set(key, std::move(copy))) ++knownCount_;
 }
 
 void Connection::ForgetItem(std::int64_t file, std::string_view key) {
   const auto items = known_.find(file);
-  if (items == known_.end()) return;
-  const auto found = items->second.find(key);
-  if (found == items->second.end()) return;
-  items->second.erase(found);
-  --knownCount_;
+  if (items != known_.end() && items->second.Forget(key)) --knownCount_;
 }
 
 std::optional<std::optional<std::string>> Connection::StepTo(std::int64_t file,

@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "orbalink/KnownItems.h"
 
 // What the item store asks of an SQL database, whichever one holds it: prepared statements
 // with numbered parameters (?1, ?2 ...), transactions that nest, and the few verbs whose
@@ -222,16 +223,6 @@ class Connection {
   Stepping stepping_;
   std::vector<bool> spoiled_;  // one flag per open Transaction, innermost last
   std::map<std::int64_t, std::vector<long>> remembered_;
-  // Hashed rather than ordered: a billing run looks up every invoice three times, and an
-  // ordered map compares long keys that share their beginning all the way down its tree.
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const {
-      return std::hash<std::string_view>{}(key);
-    }
-  };
-  using KnownItems =
-      std::unordered_map<std::string, std::optional<std::string>, KeyHash, std::equal_to<>>;
   std::map<std::int64_t, KnownItems> known_;
   std::size_t knownCount_ = 0;
 
