@@ -45,13 +45,14 @@ void AppendNumber(std::string& out, double value) {
   char* start = UnsignedBefore(point, magnitude / 1000);
   if (thousandths < 0) *--start = '-';
   char* end = point;
-  std::uint64_t fraction = magnitude % 1000;
+  const std::uint64_t fraction = magnitude % 1000;
   if (fraction != 0) {
+    // Divided by constants only, which the compiler turns into multiplications: a page
+    // writes two numbers for every glyph's place.
     *end++ = '.';
-    for (std::uint64_t unit = 100; fraction != 0; unit /= 10) {
-      *end++ = static_cast<char>('0' + fraction / unit);
-      fraction %= unit;
-    }
+    *end++ = static_cast<char>('0' + fraction / 100);
+    if (fraction % 100 != 0) *end++ = static_cast<char>('0' + fraction / 10 % 10);
+    if (fraction % 10 != 0) *end++ = static_cast<char>('0' + fraction % 10);
   }
   out.append(start, static_cast<std::size_t>(end - start));
 }

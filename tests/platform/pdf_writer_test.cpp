@@ -86,7 +86,8 @@ TEST(PdfNumberTest, WritesThreeDecimalsAtMostWithoutTrailingZeros) {
   const std::pair<double, const char*> cases[] = {
       {0, "0"},           {600, "600"},       {12.5, "12.5"},       {-0.25, "-0.25"},
       {11.3499, "11.35"}, {0.0004, "0"},      {841.8898, "841.89"}, {595.2756, "595.276"},
-      {1e6, "1000000"},   {-7.001, "-7.001"}, {-0.0004, "0"}};
+      {1e6, "1000000"},   {-7.001, "-7.001"}, {-0.0004, "0"},       {1.205, "1.205"},
+      {1.05, "1.05"},     {1.005, "1.005"},   {2.2, "2.2"}};
   for (const auto& [value, text] : cases) {
     std::string out;
     platform::AppendNumber(out, value);
