@@ -73,18 +73,18 @@ const std::vector<std::size_t>& DynamicArray::AttributeStarts() const {
     // Marks are found with find (memchr) rather than byte by byte: a statement's record is
     // its whole table, megabytes of it for a large fund.
     const std::string_view text(text_);
+    const auto eachMark = [&](const auto& visit) {
+      for (std::size_t at = text.find(kAttributeMark); at != std::string_view::npos;
+           at = text.find(kAttributeMark, at + 1)) {
+        visit(at);
+      }
+    };
     std::size_t marks = 0;
-    for (std::size_t at = text.find(kAttributeMark); at != std::string_view::npos;
-         at = text.find(kAttributeMark, at + 1)) {
-      ++marks;
-    }
+    eachMark([&](std::size_t) { ++marks; });
     attributeStarts_.clear();
     attributeStarts_.reserve(marks + 1);
     attributeStarts_.push_back(0);
-    for (std::size_t at = text.find(kAttributeMark); at != std::string_view::npos;
-         at = text.find(kAttributeMark, at + 1)) {
-      attributeStarts_.push_back(at + 1);
-    }
+    eachMark([&](std::size_t at) { attributeStarts_.push_back(at + 1); });
     startsKnown_ = true;
   }
   return attributeStarts_;

@@ -39,29 +39,36 @@ std::size_t KnownItems::PlaceOf(std::string_view key) const {
   return static_cast<std::size_t>(found - inOrder_.begin());
 }
 
-KnownItems::InOrder* KnownItems::InOrderWith(std::string_view key) const {
+bool KnownItems::PastTheLast(std::string_view key) const {
+  return inOrder_.empty() || std::string_view(inOrder_.back().key) < key;
+}
+
+std::size_t KnownItems::InOrderWith(std::string_view key) const {
   // A key past the last is not there: each new invoice of a billing run's first read.
-  if (inOrder_.empty() || std::string_view(inOrder_.back().key) < key) return nullptr;
+  if (PastTheLast(key)) return kNowhere;
   const std::size_t place = PlaceOf(key);
   finger_ = place;
-  return inOrder_[place].key == key ? &inOrder_[place] : nullptr;
+  return inOrder_[place].key == key ? place : kNowhere;
 }
 
 const std::optional<std::string>* KnownItems::Find(std::string_view key) const {
-  if (InOrder* item = InOrderWith(key)) return item->known ? &item->body : nullptr;
+  if (const std::size_t place = InOrderWith(key); place != kNowhere) {
+    return inOrder_[place].known ? &inOrder_[place].body : nullptr;
+  }
   if (others_.empty()) return nullptr;
   const auto found = others_.find(key);
   return found == others_.end() ? nullptr : &found->second;
 }
 
 bool KnownItems::Set(std::string_view key, std::optional<std::string> body) {
-  if (InOrder* item = InOrderWith(key)) {
-    const bool added = !item->known;
-    item->body = std::move(body);
-    item->known = true;
+  if (const std::size_t place = InOrderWith(key); place != kNowhere) {
+    InOrder& item = inOrder_[place];
+    const bool added = !item.known;
+    item.body = std::move(body);
+    item.known = true;
     return added;
   }
-  if (inOrder_.empty() || std::string_view(inOrder_.back().key) < key) {
+  if (PastTheLast(key)) {
     inOrder_.push_back({std::string(key), std::move(body), true});
     finger_ = inOrder_.size() - 1;
     return true;
@@ -76,10 +83,11 @@ bool KnownItems::Set(std::string_view key, std::optional<std::string> body) {
 }
 
 bool KnownItems::Forget(std::string_view key) {
-  if (InOrder* item = InOrderWith(key)) {
-    if (!item->known) return false;
-    item->known = false;
-    item->body.reset();
+  if (const std::size_t place = InOrderWith(key); place != kNowhere) {
+    InOrder& item = inOrder_[place];
+    if (!item.known) return false;
+    item.known = false;
+    item.body.reset();
     return true;
   }
   return !others_.empty() && others_.erase(std::string(key)) > 0;

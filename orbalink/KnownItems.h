@@ -36,10 +36,14 @@ class KnownItems {
     bool known = true;  // false once forgotten: the key keeps its place
   };
 
+  static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+
+  // Whether key comes after every key of inOrder_, where a key known in order is added.
+  bool PastTheLast(std::string_view key) const;
   // Where key is or would go in inOrder_, searched outwards from the last place found.
   std::size_t PlaceOf(std::string_view key) const;
-  // The entry of inOrder_ holding key, or null.
-  InOrder* InOrderWith(std::string_view key) const;
+  // The place of key's entry in inOrder_, or kNowhere; the finger moves there.
+  std::size_t InOrderWith(std::string_view key) const;
 
   // Hashed by the key's text; transparent, so that a key is looked up without a copy.
   struct KeyHash {
@@ -49,8 +53,8 @@ class KnownItems {
     }
   };
 
-  mutable std::vector<InOrder> inOrder_;  // rising keys
-  mutable std::size_t finger_ = 0;        // the last place found
+  std::vector<InOrder> inOrder_;    // rising keys
+  mutable std::size_t finger_ = 0;  // the last place found: a look-up's starting point
   // Keys below the list's last, each in one of the two only.
   std::unordered_map<std::string, std::optional<std::string>, KeyHash, std::equal_to<>> others_;
 };
