@@ -13,12 +13,12 @@ namespace orbalink::sql {
 // The items of one file a transaction knows, by key: each one's text, or nothing for an item
 // known to be absent.
 //
-// A billing run reads its invoices in rising key order and looks them up again in nearly that
-// order (a fund's after another's, then all of them to mark them): items known in rising key
-// order are held in that order in one list and found from where the last look-up stood, in
-// memory next to the last one's. A hash map took a cache miss or two for every look-up, a
-// tenth of the run's generation at 100,000 invoices. An item known out of that order goes
-// into a hash map beside the list.
+// A billing run reads its invoices in rising key order, a stretch at a time, and looks each
+// up again as it writes it: items known in rising key order are held in that order in one list
+// and found from where the last look-up stood, in memory next to the last one's. A hash map
+// took a cache miss or two for every look-up, a tenth of the run's generation at 100,000
+// invoices when it held the month. An item known out of that order goes into a hash map
+// beside the list.
 class KnownItems {
  public:
   // The item's text, nothing when it is known to be absent, or null when it is not known. Valid

@@ -41,23 +41,28 @@ const std::optional<std::string>* Connection::KnownItem(std::int64_t file,
 void Connection::Know(std::int64_t file, std::string_view key,
                       std::optional<std::string_view> body) {
   if (spoiled_.empty()) return;
-  // A transaction that reads a whole file keeps no more than this many items known. A billing
-  // run reads each invoice once and finds it here when it writes it (a written item is
-  // forgotten): the bound is well above a month of a large département, so that it never
-  // forgets the month half-way and reads it all again.
-  constexpr std::size_t kMostKnown = 1000000;
-  if (knownCount_ >= kMostKnown) {
+  // A transaction keeps what it read last, not all it read: past this many bytes known it
+  // forgets them all and starts again, so that a run reading a whole month holds a bounded
+  // part of it. A billing run reads each invoice just before it writes it (a written item is
+  // forgotten), a few hundred at a time; the rare stretch cut by this bound is read again.
+  // The bytes count the keys of forgotten items too, which are held until then.
+  constexpr std::size_t kMostKnownBytes = 4 * 1024 * 1024;
+  // What an entry costs beside its key and text: the entry, a string's heap block or two.
+  constexpr std::size_t kEntryBytes = 96;
+  const std::size_t bytes = key.size() + (body ? body->size() : 0) + kEntryBytes;
+  if (knownBytes_ + bytes > kMostKnownBytes) {
     known_.clear();
-    knownCount_ = 0;
+    knownBytes_ = 0;
   }
   std::optional<std::string> copy;
   if (body) copy.emplace(*body);
-  if (known_[file].Set(key, std::move(copy))) ++knownCount_;
+  known_[file].Set(key, std::move(copy));
+  knownBytes_ += bytes;
 }
 
 void Connection::ForgetItem(std::int64_t file, std::string_view key) {
   const auto items = known_.find(file);
-  if (items != known_.end() && items->second.Forget(key)) --knownCount_;
+  if (items != known_.end()) items->second.Forget(key);
 }
 
 std::optional<std::optional<std::string>> Connection::StepTo(std::int64_t file,

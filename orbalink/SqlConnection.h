@@ -151,10 +151,10 @@ class Connection {
   // rollback, begin or end forgets them all.
   std::map<std::int64_t, std::vector<long>>& Remembered() { return remembered_; }
 
-  // The items read or written inside the open transaction, by file and key (nothing for an
-  // item known to be absent), so that writing an item just read does not read it again to
-  // follow its index entries: a billing run reads each invoice, then writes it. Forgotten
-  // with the answers above.
+  // The items last read inside the open transaction, by file and key (nothing for an item
+  // known to be absent), so that writing an item just read does not read it again to follow
+  // its index entries: a billing run reads each invoice, then writes it. A few MiB at most
+  // (Know); forgotten with the answers above.
   const std::optional<std::string>* KnownItem(std::int64_t file, std::string_view key) const;
   void Know(std::int64_t file, std::string_view key, std::optional<std::string_view> body);
   // An item written is not kept: a billing run writes each invoice and statement once and
@@ -224,13 +224,13 @@ class Connection {
   std::vector<bool> spoiled_;  // one flag per open Transaction, innermost last
   std::map<std::int64_t, std::vector<long>> remembered_;
   std::map<std::int64_t, KnownItems> known_;
-  std::size_t knownCount_ = 0;
+  std::size_t knownBytes_ = 0;  // since the last time all were forgotten
 
   void Forget() {
     StopStepping();
     remembered_.clear();
     known_.clear();
-    knownCount_ = 0;
+    knownBytes_ = 0;
   }
 };
 

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -13,6 +15,7 @@
 #include "server/Lookups.h"
 #include "server/Money.h"
 #include "server/Server.h"
+#include "server/SetAside.h"
 #include "server/StatementSplit.h"
 #include "server/TextWidths.h"
 #include "words/Currency.h"
@@ -31,23 +34,19 @@ struct Run {
   std::vector<std::string> funds;  // in the order given, empty and repeated ones left out
 };
 
-// An invoice to bill, as compact as it can be held: a month's selection is held whole until
-// its invoices are marked. Its text is not: the store keeps what its transaction read until
-// it is written, so each read after the first is answered from memory, and holding it here
-// too would hold the month twice.
-struct KeptInvoice {
-  std::string key;
-  std::size_t statement = 0;  // index in the run's statement keys, once written
+// A fund and activity's invoices to bill. Their texts are set aside under its number
+// (server/SetAside.h) from the check until its statements take them back; then each invoice's
+// statement is set aside under marks, until the invoices are marked. The run holds no
+// invoice of the month, only the group it lays out.
+struct KeptGroup {
+  std::size_t aside = 0;
+  std::size_t marks = 0;
+  std::string firstKey;  // to name in a failure about the group itself
+  std::size_t count = 0;
 };
 
-// The invoices to bill in key order, and each fund and activity's among them: the statements
-// take them by group, the marking in key order, with no sort of the month at the end.
-struct Kept {
-  std::vector<KeptInvoice> invoices;
-  // Statements in printing order: funds as the run names them, then activity codes. Each
-  // group's invoices by their place in invoices, so in key order too.
-  std::map<std::pair<std::size_t, std::string>, std::vector<std::size_t>> groups;
-};
+// The groups in printing order: funds as the run names them, then activity codes.
+using Kept = std::map<std::pair<std::size_t, std::string>, KeptGroup>;
 
 bool IsPeriod(const std::string& period) {
   return period.size() == 6 && period.find_first_not_of("0123456789") == std::string::npos &&
@@ -113,13 +112,14 @@ std::vector<std::string> SelectionKeys(File& tempo, const std::string& user) {
 // to the run's. The selection was made before; this check keeps a second run, or an invoice
 // billed in the meantime, from being billed twice. They are read in key order, neighbours in
 // the file one after the other, which is several times faster on a large file than the
-// selection's order; each statement sorts its own rows.
-Kept KeptInvoices(File& invoices, std::vector<std::string> keys, const Run& run) {
+// selection's order; each statement sorts its own rows. Each kept invoice's text is set aside
+// with its group's.
+Kept KeptInvoices(File& invoices, std::vector<std::string> keys, const Run& run, SetAside& aside) {
   // Sorted where they are rather than copied into a set: the selection is held once.
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   Kept kept;
-  for (std::string& key : keys) {
+  for (const std::string& key : keys) {
     const auto item =
         ReadOrFail(invoices, key, [&] { return Tr("invoice {1} of the selection", {key}); });
     if (!item->Value(facturorg::kBordereau).empty()) continue;
@@ -132,9 +132,13 @@ Kept KeptInvoices(File& invoices, std::vector<std::string> keys, const Run& run)
     const auto fund = std::find(run.funds.begin(), run.funds.end(), item->Value(facturorg::kOrga));
     if (fund == run.funds.end()) continue;
     const std::size_t fundIndex = static_cast<std::size_t>(fund - run.funds.begin());
-    kept.groups[{fundIndex, item->Value(facturorg::kActivite)}].push_back(kept.invoices.size());
-    kept.invoices.push_back({std::move(key), 0});
+    const auto [group, made] = kept.try_emplace({fundIndex, item->Value(facturorg::kActivite)});
+    if (made) group->second = {kept.size() - 1, 0, key, 0};
+    aside.Put(group->second.aside, key, item->Value());
+    ++group->second.count;
   }
+  // Each group's marks after every group's texts.
+  for (auto& [name, group] : kept) group.marks = kept.size() + group.aside;
   return kept;
 }
 
@@ -180,14 +184,16 @@ class Generation {
   }
 
   // Composes and writes the statements; their keys in printing order.
-  std::vector<std::string> Bill(Kept& kept) {
+  std::vector<std::string> Bill(const Kept& kept, SetAside& aside) {
     auto numbering = store_.OpenFile("NUMEROFACT")->ReadForUpdate(numerofact::kBordereau);
     long number = LastNumber(*numbering);
     std::vector<std::string> keys;
-    for (const auto& [group, places] : kept.groups) {
-      WriteStatements(group.first, group.second, places, kept.invoices, number, keys);
+    std::vector<std::size_t> marks;
+    for (const auto& [name, group] : kept) {
+      WriteStatements(name.first, name.second, group, aside, number, keys);
+      marks.push_back(group.marks);
     }
-    MarkBilled(kept.invoices, keys);
+    MarkBilled(aside, marks, keys);
     if (!keys.empty()) {
       numbering->SetValue(numerofact::kDernier, std::to_string(number));
       numbering->DBWrite();
@@ -211,28 +217,26 @@ class Generation {
 
   // The statements of one fund and activity: one, or several in a row when their table
   // rows are more than one statement holds. Each takes the next number; their keys are
-  // added to keys in order, and each invoice notes its statement's place there. places are
-  // the group's invoices in invoices, which come in key order.
-  void WriteStatements(std::size_t fundIndex, const std::string& activity,
-                       const std::vector<std::size_t>& places, std::vector<KeptInvoice>& invoices,
-                       long& number, std::vector<std::string>& keys) {
+  // added to keys in order, and each invoice's place there is set aside under the group's
+  // marks, in key order.
+  void WriteStatements(std::size_t fundIndex, const std::string& activity, const KeptGroup& group,
+                       SetAside& aside, long& number, std::vector<std::string>& keys) {
     StatementTexts texts = texts_;
     AddFundTexts(texts, *funds_[fundIndex]);
     RefuseTextsTooLong(FundPlaces(run_.funds[fundIndex], texts));
-    AddActivityTexts(texts, *ReadOrFail(*activities_, activity,
-                                        Tr("invoice {1} names the activity {2}",
-                                           {invoices[places.front()].key, activity})));
+    AddActivityTexts(
+        texts, *ReadOrFail(*activities_, activity,
+                           Tr("invoice {1} names the activity {2}", {group.firstKey, activity})));
     RefuseTextsTooLong(ActivityPlaces(activity, texts));
 
     const bool statementInFrancs = currency_.Francs(run_.period);
     std::vector<InvoiceLine> lines;
-    lines.reserve(places.size());
-    for (std::size_t place : places) {
-      const std::string& key = invoices[place].key;
-      const auto item = invoices_->Read(key);
-      const bool francs = currency_.Francs(item->Value(facturorg::kPeriode));
-      lines.push_back(lookups_.Line(key, *item, francs, statementInFrancs));
-    }
+    lines.reserve(group.count);
+    aside.Take(group.aside, [&](std::string_view key, std::string_view text) {
+      const talbreno::DynamicArray item{std::string(text)};
+      const bool francs = currency_.Francs(item.Value(facturorg::kPeriode));
+      lines.push_back(lookups_.Line(std::string(key), item, francs, statementInFrancs));
+    });
     // Sorted in a statement of its own, so that the unsorted lines are gone before the
     // statements are cut and laid out (a parameter lives to the end of its full expression).
     std::vector<InvoiceLine> sorted = InTableOrder(std::move(lines));
@@ -246,6 +250,8 @@ class Generation {
       }
     }
     const long firstPart = number + 1;
+    std::vector<std::pair<std::string, std::size_t>> marks;
+    marks.reserve(group.count);
     for (CutStatement& statement : statements) {
       std::vector<InvoiceLine>& printed = statement.lines;
       StatementHead head = Head(fundIndex, activity, ++number);
@@ -255,10 +261,24 @@ class Generation {
       std::string record = RecordText(ComposeArchive(head, texts, statement.LaidOut()));
       archive_->Write(head.key, record);
       HandOver(head.key, std::move(record));
-      for (const InvoiceLine& line : printed) Find(invoices, line.key).statement = keys.size();
+      for (const InvoiceLine& line : printed) marks.emplace_back(line.key, keys.size());
       keys.push_back(head.key);
       std::vector<InvoiceLine>().swap(printed);
     }
+    std::sort(marks.begin(), marks.end());
+    for (const auto& [key, statement] : marks) aside.Put(group.marks, key, PlaceText(statement));
+  }
+
+  // A statement's place in the run's keys as set aside: its four bytes.
+  static std::string PlaceText(std::size_t place) {
+    const auto value = static_cast<std::uint32_t>(place);
+    return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+  }
+
+  static std::size_t PlaceOf(std::string_view text) {
+    std::uint32_t place = 0;
+    std::memcpy(&place, text.data(), sizeof place);
+    return place;
   }
 
   // A run printing while it archives lays this statement out on its own thread now, rather
@@ -267,13 +287,6 @@ class Generation {
     if (talbreno::StatementFeed* feed = talbreno::StatementFeed::OfThisThread()) {
       feed->Put({key, std::move(record)});
     }
-  }
-
-  static KeptInvoice& Find(std::vector<KeptInvoice>& invoices, const std::string& key) {
-    const auto found = std::lower_bound(
-        invoices.begin(), invoices.end(), key,
-        [](const KeptInvoice& invoice, const std::string& sought) { return invoice.key < sought; });
-    return *found;
   }
 
   StatementHead Head(std::size_t fundIndex, const std::string& activity, long number) {
@@ -305,12 +318,32 @@ class Generation {
 
   // Marks every invoice with its statement, all statements together in key order: the
   // invoices' items and index entries are then rewritten page after page, not at random.
-  void MarkBilled(const std::vector<KeptInvoice>& invoices, const std::vector<std::string>& keys) {
-    for (const KeptInvoice& invoice : invoices) {
-      const auto item = invoices_->ReadForUpdate(invoice.key);
-      item->SetValue(facturorg::kBordereau, keys[invoice.statement]);
-      invoices_->Write(invoice.key, item->Value());
+  void MarkBilled(SetAside& aside, const std::vector<std::size_t>& marks,
+                  const std::vector<std::string>& keys) {
+    std::vector<std::pair<std::string, std::size_t>> stretch;
+    stretch.reserve(kStretch);
+    aside.TakeMerged(marks, [&](std::string_view key, std::string_view place) {
+      stretch.emplace_back(key, PlaceOf(place));
+      if (stretch.size() == kStretch) MarkStretch(stretch, keys);
+    });
+    MarkStretch(stretch, keys);
+  }
+
+  // A stretch of invoices is read before any of it is written: the store steps from one item
+  // to the next while nothing changes, but finds the item after a write from the root of its
+  // table, and a read just before its write spares the write a read of its own.
+  static constexpr std::size_t kStretch = 256;
+
+  void MarkStretch(std::vector<std::pair<std::string, std::size_t>>& stretch,
+                   const std::vector<std::string>& keys) {
+    std::vector<std::shared_ptr<talbreno::Record>> items;
+    items.reserve(stretch.size());
+    for (const auto& [key, place] : stretch) items.push_back(invoices_->ReadForUpdate(key));
+    for (std::size_t at = 0; at < stretch.size(); ++at) {
+      items[at]->SetValue(facturorg::kBordereau, keys[stretch[at].second]);
+      invoices_->Write(stretch[at].first, items[at]->Value());
     }
+    stretch.clear();
   }
 
   orbalink::Store& store_;
@@ -331,10 +364,13 @@ void GenereArchiveTalbreno(orbalink::Store& store, const std::vector<std::string
   const Run run = ReadArguments(arguments);
   Generation generation(store, run);
   const auto tempo = store.OpenFile(talbreno::workitems::kFile);
-  Kept kept = KeptInvoices(*store.OpenFile("FACTURORG"), SelectionKeys(*tempo, run.user), run);
-  const std::size_t billed = kept.invoices.size();
+  SetAside aside;
+  const Kept kept =
+      KeptInvoices(*store.OpenFile("FACTURORG"), SelectionKeys(*tempo, run.user), run, aside);
+  std::size_t billed = 0;
+  for (const auto& [name, group] : kept) billed += group.count;
 
-  const std::vector<std::string> keys = generation.Bill(kept);
+  const std::vector<std::string> keys = generation.Bill(kept, aside);
   DynamicArray list;
   for (std::size_t k = 0; k < keys.size(); ++k) list.SetValue(1, static_cast<long>(k) + 1, keys[k]);
   tempo->Write(talbreno::workitems::StatementListKey(run.user), list.Value());

@@ -145,16 +145,18 @@ TEST(StoreTest, UnopenablePathIsAClearError) {
 // or steps (SQLite's) in key order; none of it may ever answer other than the table would.
 // Reads in key order (where reading ahead and stepping start), in key order by long strides,
 // across two files in turn, backwards and at random, mixed with writes and deletes, against
-// a plain map; then the same after the commit, from a new connection.
+// a plain map; then the same after the commit, from a new connection. The items are large
+// enough that the transaction forgets what it knows several times over.
 TEST_P(StoreTest, ReadsInsideATransactionAnswerWhatTheTableHolds) {
   auto store = place().Open();
   store->CreateFile("F");
   store->DefineField("F", "TAG", Field{2, Justification::kLeft, true});
   auto file = store->OpenFile("F");
   std::map<std::string, std::string> model;
+  const std::string padding = "\xFE" + std::string(12000, 'p');
   for (int i = 0; i < 400; i += 2) {
     const std::string key = "K" + std::to_string(1000 + i);
-    model[key] = "v" + std::to_string(i) + "\xFE" + std::to_string(i % 3);
+    model[key] = "v" + std::to_string(i) + "\xFE" + std::to_string(i % 3) + padding;
     file->Write(key, model[key]);
   }
   unsigned seed = 11;
@@ -185,7 +187,7 @@ TEST_P(StoreTest, ReadsInsideATransactionAnswerWhatTheTableHolds) {
       const std::string key = "K" + std::to_string(1000 + next(420));
       switch (next(4)) {
         case 0:
-          model[key] = "w" + std::to_string(step) + "\xFE" + std::to_string(step % 3);
+          model[key] = "w" + std::to_string(step) + "\xFE" + std::to_string(step % 3) + padding;
           file->Write(key, model[key]);
           break;
         case 1:
@@ -202,7 +204,7 @@ TEST_P(StoreTest, ReadsInsideATransactionAnswerWhatTheTableHolds) {
   for (int i = 0; i < 420; ++i) check(*again, "K" + std::to_string(1000 + i));
   std::vector<std::string> tagged;
   for (const auto& [key, body] : model) {
-    if (body.substr(body.find('\xFE') + 1) == "1") tagged.push_back(key);
+    if (body.substr(body.find('\xFE') + 1, 1) == "1") tagged.push_back(key);
   }
   EXPECT_EQ(testing::SelectKeys(*store, "SSELECT F WITH TAG = \"1\"", "F"), tagged);
 }

@@ -256,6 +256,8 @@ TEST_F(ServerTest, AFundAndActivityPastTheRowLimitIsSplitIntoWholeStatements) {
     EXPECT_NE(std::find(split.begin(), split.end(), invoice->Value(10)), split.end()) << key;
   }
   EXPECT_EQ(onStatements, ofTheGroup);
+  // A month larger than the transaction keeps known: every index entry moved all the same.
+  EXPECT_TRUE(Selected("200206", {funds[0]}).empty());
 }
 
 // The header's currency and the words' are decided by one function: a changeover day that is
