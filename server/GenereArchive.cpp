@@ -12,6 +12,7 @@
 #include "data/WorkItems.h"
 #include "server/ArchiveRecord.h"
 #include "server/Files.h"
+#include "server/LongMonth.h"
 #include "server/Lookups.h"
 #include "server/Money.h"
 #include "server/Server.h"
@@ -35,12 +36,12 @@ struct Run {
 };
 
 // A fund and activity's invoices to bill. Their texts are set aside under its number
-// (server/SetAside.h) from the check until its statements take them back; then each invoice's
-// statement is set aside under marks, until the invoices are marked. The run holds no
-// invoice of the month, only the group it lays out.
+// (server/SetAside.h) from the check until its statements take them back; then each
+// statement's invoices are set aside with its place, until the invoices are marked. The run
+// holds no invoice of the month but those of the statement it lays out (of the fund and
+// activity's month, when one statement holds it).
 struct KeptGroup {
   std::size_t aside = 0;
-  std::size_t marks = 0;
   std::string firstKey;  // to name in a failure about the group itself
   std::size_t count = 0;
 };
@@ -133,12 +134,10 @@ Kept KeptInvoices(File& invoices, std::vector<std::string> keys, const Run& run,
     if (fund == run.funds.end()) continue;
     const std::size_t fundIndex = static_cast<std::size_t>(fund - run.funds.begin());
     const auto [group, made] = kept.try_emplace({fundIndex, item->Value(facturorg::kActivite)});
-    if (made) group->second = {kept.size() - 1, 0, key, 0};
+    if (made) group->second = {aside.NewGroup(), key, 0};
     aside.Put(group->second.aside, key, item->Value());
     ++group->second.count;
   }
-  // Each group's marks after every group's texts.
-  for (auto& [name, group] : kept) group.marks = kept.size() + group.aside;
   return kept;
 }
 
@@ -148,22 +147,6 @@ StatementTexts ReadDepartmentTexts(talbreno::Database& database) {
       DepartmentTexts(*ReadOrFail(*tables, tables::kDepartement, Tr("the département's texts")));
   RefuseTextsTooLong(DepartmentPlaces(texts));
   return texts;
-}
-
-// By name, then file number, period and invoice number: each beneficiary's invoices
-// together, as the sub-totals need them. Pointers are sorted, the lines moved once.
-std::vector<InvoiceLine> InTableOrder(std::vector<InvoiceLine> lines) {
-  std::vector<InvoiceLine*> order;
-  order.reserve(lines.size());
-  for (InvoiceLine& line : lines) order.push_back(&line);
-  std::sort(order.begin(), order.end(), [](const InvoiceLine* a, const InvoiceLine* b) {
-    return std::tie(a->name, a->civilAide, a->period, a->key) <
-           std::tie(b->name, b->civilAide, b->period, b->key);
-  });
-  std::vector<InvoiceLine> sorted;
-  sorted.reserve(lines.size());
-  for (InvoiceLine* line : order) sorted.push_back(std::move(*line));
-  return sorted;
 }
 
 class Generation {
@@ -190,8 +173,7 @@ class Generation {
     std::vector<std::string> keys;
     std::vector<std::size_t> marks;
     for (const auto& [name, group] : kept) {
-      WriteStatements(name.first, name.second, group, aside, number, keys);
-      marks.push_back(group.marks);
+      WriteStatements(name.first, name.second, group, aside, number, keys, marks);
     }
     MarkBilled(aside, marks, keys);
     if (!keys.empty()) {
@@ -217,10 +199,55 @@ class Generation {
 
   // The statements of one fund and activity: one, or several in a row when their table
   // rows are more than one statement holds. Each takes the next number; their keys are
-  // added to keys in order, and each invoice's place there is set aside under the group's
-  // marks, in key order.
+  // added to keys in order, and each one's invoices are set aside in key order, with its
+  // place there, in a group of marks added to marks.
   void WriteStatements(std::size_t fundIndex, const std::string& activity, const KeptGroup& group,
-                       SetAside& aside, long& number, std::vector<std::string>& keys) {
+                       SetAside& aside, long& number, std::vector<std::string>& keys,
+                       std::vector<std::size_t>& marks) {
+    const Statements statements{fundIndex, activity, GroupTexts(fundIndex, activity, group),
+                                number + 1};
+    const bool statementInFrancs = currency_.Francs(run_.period);
+    const auto lines = [&](const LongMonth::LineTaker& take) {
+      aside.Take(group.aside, [&](std::string_view key, std::string_view text) {
+        const talbreno::DynamicArray item{std::string(text)};
+        const bool francs = currency_.Francs(item.Value(facturorg::kPeriode));
+        take(lookups_.Line(std::string(key), item, francs, statementInFrancs));
+      });
+    };
+    // Every part is cut before the first is written, as each names how many there are; each
+    // is then laid out, written and dropped in turn, so that one statement at a time is held
+    // laid out. A month longer than a statement is cut on the side, so that it is never held
+    // whole.
+    if (group.count > kMaxStatementRows) {
+      LongMonth month(aside, lines);
+      for (std::size_t part = 0; part < month.Statements(); ++part) {
+        CutStatement statement = month.Next();
+        Write(statements, month.Statements(), statement, aside, number, keys, marks);
+      }
+      return;
+    }
+    std::vector<InvoiceLine> held;
+    held.reserve(group.count);
+    lines([&](InvoiceLine line) { held.push_back(std::move(line)); });
+    std::vector<CutStatement> cut;
+    for (auto& part : SplitIntoStatements(InTableOrder(std::move(held)))) {
+      for (auto& statement : CutForThePage(std::move(part))) cut.push_back(std::move(statement));
+    }
+    for (CutStatement& statement : cut) {
+      Write(statements, cut.size(), statement, aside, number, keys, marks);
+    }
+  }
+
+  // What a fund and activity's statements share.
+  struct Statements {
+    std::size_t fundIndex;
+    const std::string& activity;
+    StatementTexts texts;
+    long firstPart;
+  };
+
+  StatementTexts GroupTexts(std::size_t fundIndex, const std::string& activity,
+                            const KeptGroup& group) {
     StatementTexts texts = texts_;
     AddFundTexts(texts, *funds_[fundIndex]);
     RefuseTextsTooLong(FundPlaces(run_.funds[fundIndex], texts));
@@ -228,45 +255,30 @@ class Generation {
         texts, *ReadOrFail(*activities_, activity,
                            Tr("invoice {1} names the activity {2}", {group.firstKey, activity})));
     RefuseTextsTooLong(ActivityPlaces(activity, texts));
+    return texts;
+  }
 
-    const bool statementInFrancs = currency_.Francs(run_.period);
-    std::vector<InvoiceLine> lines;
-    lines.reserve(group.count);
-    aside.Take(group.aside, [&](std::string_view key, std::string_view text) {
-      const talbreno::DynamicArray item{std::string(text)};
-      const bool francs = currency_.Francs(item.Value(facturorg::kPeriode));
-      lines.push_back(lookups_.Line(std::string(key), item, francs, statementInFrancs));
-    });
-    // Sorted in a statement of its own, so that the unsorted lines are gone before the
-    // statements are cut and laid out (a parameter lives to the end of its full expression).
-    std::vector<InvoiceLine> sorted = InTableOrder(std::move(lines));
-    // Every part is cut before the first is written, as each names how many there are; each
-    // is then laid out, written and dropped in turn, so that one statement at a time is held
-    // laid out.
-    std::vector<CutStatement> statements;
-    for (auto& part : SplitIntoStatements(std::move(sorted))) {
-      for (auto& statement : CutForThePage(std::move(part))) {
-        statements.push_back(std::move(statement));
-      }
-    }
-    const long firstPart = number + 1;
-    std::vector<std::pair<std::string, std::size_t>> marks;
-    marks.reserve(group.count);
-    for (CutStatement& statement : statements) {
-      std::vector<InvoiceLine>& printed = statement.lines;
-      StatementHead head = Head(fundIndex, activity, ++number);
-      head.parts = static_cast<long>(statements.size());
-      head.firstPart = firstPart;
-      RefuseExisting(head.key);
-      std::string record = RecordText(ComposeArchive(head, texts, statement.LaidOut()));
-      archive_->Write(head.key, record);
-      HandOver(head.key, std::move(record));
-      for (const InvoiceLine& line : printed) marks.emplace_back(line.key, keys.size());
-      keys.push_back(head.key);
-      std::vector<InvoiceLine>().swap(printed);
-    }
-    std::sort(marks.begin(), marks.end());
-    for (const auto& [key, statement] : marks) aside.Put(group.marks, key, PlaceText(statement));
+  // One statement of parts: laid out, written, handed over and dropped.
+  void Write(const Statements& statements, std::size_t parts, CutStatement& statement,
+             SetAside& aside, long& number, std::vector<std::string>& keys,
+             std::vector<std::size_t>& marks) {
+    StatementHead head = Head(statements.fundIndex, statements.activity, ++number);
+    head.parts = static_cast<long>(parts);
+    head.firstPart = statements.firstPart;
+    RefuseExisting(head.key);
+    std::string record = RecordText(ComposeArchive(head, statements.texts, statement.LaidOut()));
+    archive_->Write(head.key, record);
+    HandOver(head.key, std::move(record));
+    std::vector<std::string> printed;
+    printed.reserve(statement.lines.size());
+    for (InvoiceLine& line : statement.lines) printed.push_back(std::move(line.key));
+    std::vector<InvoiceLine>().swap(statement.lines);
+    std::sort(printed.begin(), printed.end());
+    const std::size_t group = aside.NewGroup();
+    const std::string place = PlaceText(keys.size());
+    for (const std::string& key : printed) aside.Put(group, key, place);
+    marks.push_back(group);
+    keys.push_back(head.key);
   }
 
   // A statement's place in the run's keys as set aside: its four bytes.

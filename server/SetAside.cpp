@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "base/Translation.h"
 #include "server/Lookups.h"
@@ -78,9 +80,13 @@ SetAside::~SetAside() {
   if (fd_ >= 0) close(fd_);
 }
 
+std::size_t SetAside::NewGroup() {
+  groups_.emplace_back();
+  return groups_.size() - 1;
+}
+
 void SetAside::Put(std::size_t group, std::string_view key, std::string_view text) {
-  if (group >= groups_.size()) groups_.resize(group + 1);
-  Group& into = groups_[group];
+  Group& into = groups_.at(group);
   AppendSize(into.pending, key.size());
   AppendSize(into.pending, text.size());
   into.pending.append(key);
@@ -105,42 +111,28 @@ void SetAside::WriteOut(Group& group) {
   group.pending.clear();
 }
 
-// One group's items, taken from the set-aside a stretch at a time: the group's written
-// stretches in turn, then what was still waiting in memory.
-class SetAside::Reader {
- public:
-  Reader(SetAside& aside, std::size_t group) : aside_(&aside) {
-    if (group < aside.groups_.size()) {
-      group_ = std::move(aside.groups_[group]);
-      aside.groups_[group] = Group();
-    }
+SetAside::Reader::Reader(SetAside& aside, std::size_t group) : aside_(&aside) {
+  if (group < aside.groups_.size()) {
+    group_ = std::move(aside.groups_[group]);
+    aside.groups_[group] = Group();
   }
+}
 
-  // The next item, valid until the next call; false past the last.
-  bool Next(std::string_view& key, std::string_view& text) {
-    while (at_ == current_.size()) {
-      if (stretch_ < group_.written.size()) {
-        aside_->ReadBack(group_.written[stretch_++], current_);
-      } else if (!pendingTaken_) {
-        current_ = std::move(group_.pending);
-        pendingTaken_ = true;
-      } else {
-        return false;
-      }
-      at_ = 0;
+bool SetAside::Reader::Next(std::string_view& key, std::string_view& text) {
+  while (at_ == current_.size()) {
+    if (stretch_ < group_.written.size()) {
+      aside_->ReadBack(group_.written[stretch_++], current_);
+    } else if (!pendingTaken_) {
+      current_ = std::move(group_.pending);
+      pendingTaken_ = true;
+    } else {
+      return false;
     }
-    NextItem(current_, at_, key, text);
-    return true;
+    at_ = 0;
   }
-
- private:
-  const SetAside* aside_;
-  Group group_;
-  std::size_t stretch_ = 0;  // the next written stretch to read
-  bool pendingTaken_ = false;
-  std::string current_;  // the stretch being read
-  std::size_t at_ = 0;   // its next item
-};
+  NextItem(current_, at_, key, text);
+  return true;
+}
 
 void SetAside::ReadBack(const Stretch& stretch, std::string& into) const {
   into.resize(stretch.size);
@@ -166,23 +158,28 @@ void SetAside::TakeMerged(const std::vector<std::size_t>& groups, const Taker& t
   struct Head {
     Reader reader;
     std::string_view key, text;
-    bool on;
+    std::size_t order;  // of its group in groups, for equal keys
   };
   std::vector<Head> heads;
-  heads.reserve(groups.size());
+  heads.reserve(groups.size());  // no head moves: their views point into their readers
+  std::vector<Head*> waiting;    // a heap, the least key on top
+  const auto after = [](const Head* a, const Head* b) {
+    return std::tie(b->key, b->order) < std::tie(a->key, a->order);
+  };
   for (std::size_t group : groups) {
-    Head& head = heads.emplace_back(Head{Reader(*this, group), {}, {}, false});
-    head.on = head.reader.Next(head.key, head.text);
+    Head& head = heads.emplace_back(Head{Reader(*this, group), {}, {}, heads.size()});
+    if (head.reader.Next(head.key, head.text)) waiting.push_back(&head);
   }
-  // A run has a few dozen groups at most: the least key is found by looking at each.
-  for (;;) {
-    Head* least = nullptr;
-    for (Head& head : heads) {
-      if (head.on && (least == nullptr || head.key < least->key)) least = &head;
-    }
-    if (least == nullptr) return;
+  std::make_heap(waiting.begin(), waiting.end(), after);
+  while (!waiting.empty()) {
+    std::pop_heap(waiting.begin(), waiting.end(), after);
+    Head* least = waiting.back();
     take(least->key, least->text);
-    least->on = least->reader.Next(least->key, least->text);
+    if (least->reader.Next(least->key, least->text)) {
+      std::push_heap(waiting.begin(), waiting.end(), after);
+    } else {
+      waiting.pop_back();
+    }
   }
 }
 

@@ -27,7 +27,9 @@ class SetAside {
   // Given each item in turn; key and text are valid until take returns.
   using Taker = std::function<void(std::string_view key, std::string_view text)>;
 
-  // Adds a key and its text to group's (any number; a group is made by its first item).
+  // A new group, empty, under a number no other has had.
+  std::size_t NewGroup();
+  // Adds a key and its text to group's (a number NewGroup gave).
   void Put(std::size_t group, std::string_view key, std::string_view text);
   // Calls take for each item of group in the order they were put, then forgets the group.
   void Take(std::size_t group, const Taker& take);
@@ -36,8 +38,6 @@ class SetAside {
   void TakeMerged(const std::vector<std::size_t>& groups, const Taker& take);
 
  private:
-  class Reader;
-
   struct Stretch {
     std::uint64_t offset;
     std::size_t size;
@@ -47,6 +47,25 @@ class SetAside {
     std::vector<Stretch> written;
   };
 
+ public:
+  // One group's items taken in the order they were put, a stretch at a time: the group is
+  // the reader's from the start, and the set-aside forgets it.
+  class Reader {
+   public:
+    Reader(SetAside& aside, std::size_t group);
+    // The next item, valid until the next call; false past the last.
+    bool Next(std::string_view& key, std::string_view& text);
+
+   private:
+    const SetAside* aside_;
+    Group group_;
+    std::size_t stretch_ = 0;  // the next written stretch to read
+    bool pendingTaken_ = false;
+    std::string current_;  // the stretch being read
+    std::size_t at_ = 0;   // its next item
+  };
+
+ private:
   void WriteOut(Group& group);
   // The stretch's bytes, read back from the file into into.
   void ReadBack(const Stretch& stretch, std::string& into) const;

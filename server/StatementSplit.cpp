@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 #include "server/Lookups.h"
 
@@ -64,6 +65,25 @@ Table CutStatement::LaidOut() {
 
 std::vector<CutStatement> CutForThePage(std::vector<InvoiceLine> lines) {
   return Cut(std::move(lines), true);
+}
+
+std::vector<CutStatement> FitForThePage(std::vector<InvoiceLine> lines) {
+  return Cut(std::move(lines), false);
+}
+
+// Pointers are sorted, the lines moved once.
+std::vector<InvoiceLine> InTableOrder(std::vector<InvoiceLine> lines) {
+  std::vector<InvoiceLine*> order;
+  order.reserve(lines.size());
+  for (InvoiceLine& line : lines) order.push_back(&line);
+  std::sort(order.begin(), order.end(), [](const InvoiceLine* a, const InvoiceLine* b) {
+    return std::tie(a->name, a->civilAide, a->period, a->key) <
+           std::tie(b->name, b->civilAide, b->period, b->key);
+  });
+  std::vector<InvoiceLine> sorted;
+  sorted.reserve(lines.size());
+  for (InvoiceLine* line : order) sorted.push_back(std::move(*line));
+  return sorted;
 }
 
 namespace {

@@ -41,6 +41,13 @@ struct CutStatement {
   Table LaidOut();
 };
 std::vector<CutStatement> CutForThePage(std::vector<InvoiceLine> lines);
+// The same, no table kept even when the lines fit one statement: for statements laid out
+// later, one at a time.
+std::vector<CutStatement> FitForThePage(std::vector<InvoiceLine> lines);
+
+// Lines in table order: by name, then file number, period and invoice number, each
+// beneficiary's invoices together, as the sub-totals need them.
+std::vector<InvoiceLine> InTableOrder(std::vector<InvoiceLine> lines);
 
 // The statements of CutForThePage, each with its table.
 std::vector<std::pair<std::vector<InvoiceLine>, Table>> LayOutForThePage(

@@ -34,6 +34,7 @@ Items TakeAll(SetAside& aside, std::size_t group) {
 // from the file and from memory alike, whatever order the groups are taken in.
 TEST(SetAsideTest, EachGroupComesBackInTheOrderPut) {
   SetAside aside;
+  for (int group = 0; group < 5; ++group) aside.NewGroup();
   std::map<std::size_t, Items> model;
   std::mt19937 random(7);
   for (int n = 0; n < 3000; ++n) {
@@ -58,6 +59,7 @@ TEST(SetAsideTest, EachGroupComesBackInTheOrderPut) {
 // from the file a stretch at a time while the others wait.
 TEST(SetAsideTest, GroupsInKeyOrderAreTakenMergedInKeyOrder) {
   SetAside aside;
+  for (int group = 0; group < 10; ++group) aside.NewGroup();
   Items model;
   std::mt19937 random(3);
   for (int n = 0; n < 20000; ++n) {
@@ -113,6 +115,7 @@ TEST(SetAsideTest, AWriteThatFailsStopsTheRunWithTheReason) {
   setrlimit(RLIMIT_FSIZE, &small);
   const std::string failure = FailureOf([] {
     SetAside aside;
+    aside.NewGroup();
     for (int n = 0; n < 1000; ++n) aside.Put(0, "F", std::string(1000, 'x'));
   });
   setrlimit(RLIMIT_FSIZE, &was);
