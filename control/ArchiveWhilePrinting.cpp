@@ -18,10 +18,11 @@ using namespace Variables;
 namespace {
 
 // The statements' text the generation may run ahead of the printer by: the bench's month of
-// 20,000 invoices whole (12 statements, 2.5 MiB), so that the generation marks the invoices
-// billed while the printer catches up, a tenth off the run; two to four statements of its
-// month of 100,000 (up to 2.2 MiB each), so that a large month is never held laid out.
-constexpr std::size_t kBytesAhead = std::size_t{4} << 20;
+// 100,000 invoices whole (18 statements, 12.5 MiB), so that the generation marks the invoices
+// billed while the printer catches up, a tenth off the run (at 4 MiB it waited for the printer
+// between statements, then marked alone while the printer had nothing left to do). A larger
+// month is held a few statements ahead, never whole.
+constexpr std::size_t kBytesAhead = std::size_t{16} << 20;
 
 // Ends the generation's thread however the printing ends: the feed is abandoned first, so
 // that a generation waiting to hand over a statement goes on to its end instead.
