@@ -12,8 +12,9 @@ LongMonth::LongMonth(SetAside& aside, const std::function<void(const LineTaker&)
   const std::vector<std::size_t> runs = SortedRuns(lines);
   aside_.TakeMerged(runs, [&](std::string_view, std::string_view text) {
     split_.push_back(LineOf(text));
-    // Twice the row limit: the parts before the last are then whole.
-    if (split_.size() >= 2 * maxRows_) FitParts(false);
+    // More lines than a statement holds rows make two parts at least, and every part before
+    // the last is whole: what comes later can only join the last.
+    if (split_.size() > maxRows_) FitParts(false);
   });
   FitParts(true);
   reader_.emplace(aside_, fitted_);

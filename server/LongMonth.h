@@ -10,8 +10,8 @@
 #include "server/StatementSplit.h"
 
 // A fund and activity's month with more invoices than one statement holds rows, sorted and
-// cut into statements on the side, so that no more than a few statements' lines are held at
-// a time however long the month: sorted in runs of one statement's worth, merged, split at
+// cut into statements on the side, so that no more than one statement's lines are held at a
+// time however long the month: sorted in runs of one statement's worth, merged, split at
 // the row limit as it comes and each part fitted to the page, its lines set aside again; then
 // handed out one statement at a time. Its statements are the ones the month held whole would
 // be cut into (SplitIntoStatements, then CutForThePage).
